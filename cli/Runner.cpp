@@ -1,0 +1,149 @@
+#include "cli/Runner.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "engine/EngineTypes.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/ObjectBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataDir.h"
+#include "engine/platform/Platform.h"
+#include "game/GameTypes.h"
+
+namespace zuno {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+void RegisterAllTypes() {
+    RegisterEngineTypes();
+    game::RegisterGameTypes();
+}
+
+fs::path DefaultContentFolder() {
+    if (fs::is_directory("content")) return "content";
+    return fs::path(ZUNO_SOURCE_DIR) / "content";
+}
+
+namespace {
+std::string StartScene(ContentDatabase& content) {
+    std::vector<ContentError> errors;
+    auto doc = content.LoadDocument(ContentKind::Config, "project", errors);
+    if (doc && doc->json.is_object() && doc->json.contains("startScene") && doc->json["startScene"].is_string())
+        return doc->json["startScene"].get<std::string>();
+    for (const auto& e : errors) Log::Error(e.ToString());
+    return {};
+}
+} // namespace
+
+int Play(const PlayOptions& o) {
+    RegisterAllTypes();
+    ConsoleLog console;
+    Log::AddSink(&console);
+    int64_t errorsBefore = Log::errorCount();
+    Random::InitState(o.seed);
+
+    fs::path dataDir = ResolveDataDir(o.dataDir);
+    Platform::SetStore(KeyValueStore::Open(dataDir));
+
+    World world(std::make_unique<FixedClock>(o.dt));
+    world.SetContent(std::make_shared<ContentDatabase>(o.content));
+    std::string scene = o.scene.empty() ? StartScene(world.content()) : o.scene;
+    if (scene.empty()) {
+        Log::Error("No scene to start: give --scene or set \"startScene\" in Config/project.json");
+        Log::RemoveSink(&console);
+        return 1;
+    }
+    if (!world.scenes().LoadSceneNow(scene)) {
+        Log::RemoveSink(&console);
+        return 1;
+    }
+    int64_t frames = o.frames >= 0 ? o.frames
+                     : o.seconds >= 0 ? static_cast<int64_t>(std::ceil(o.seconds / o.dt - 1e-9))
+                                      : 600;
+    for (int64_t i = 0; i < frames; ++i) world.Step();
+    world.SendApplicationQuit();
+    Platform::store().Save();
+    char line[160];
+    std::snprintf(line, sizeof line, "Ran %" PRId64 " frames, %.3f s of game time; state hash %016" PRIx64,
+                  world.time().frameCount, world.time().time, world.StateHash());
+    Log::Info(line);
+    Log::RemoveSink(&console);
+    Platform::Reset();
+    int64_t errors = Log::errorCount() - errorsBefore;
+    if (o.strict && errors > 0) {
+        std::fprintf(stderr, "zuno: %" PRId64 " error(s) were logged\n", errors);
+        return 1;
+    }
+    return 0;
+}
+
+int Check(const fs::path& content) {
+    RegisterAllTypes();
+    if (!fs::is_directory(content)) {
+        std::fprintf(stderr, "zuno check: no content folder at %s\n", content.string().c_str());
+        return 1;
+    }
+    World world(std::make_unique<FixedClock>());
+    auto db = std::make_shared<ContentDatabase>(content);
+    world.SetContent(db);
+    ObjectBuilder builder(world, *db);
+    std::vector<ContentError> all;
+    size_t counts[4] = {0, 0, 0, 0};
+
+    for (const auto& name : db->List(ContentKind::Config)) {
+        ++counts[3];
+        std::vector<ContentError> errors;
+        db->LoadDocument(ContentKind::Config, name, errors);
+        all.insert(all.end(), errors.begin(), errors.end());
+    }
+    for (const auto& name : db->List(ContentKind::Asset)) {
+        ++counts[2];
+        std::vector<ContentError> errors;
+        db->LoadAsset(name, errors);
+        all.insert(all.end(), errors.begin(), errors.end());
+    }
+    for (const auto& name : db->List(ContentKind::Template)) {
+        ++counts[1];
+        std::vector<ContentError> errors;
+        auto t = db->LoadTemplate(name, errors);
+        if (t) {
+            std::vector<std::unique_ptr<GameObject>> out;
+            if (builder.BuildTemplate(*t, nullptr, out, errors)) world.DiscardDetached(std::move(out));
+        }
+        all.insert(all.end(), errors.begin(), errors.end());
+    }
+    for (const auto& name : db->List(ContentKind::Scene)) {
+        ++counts[0];
+        std::vector<ContentError> errors;
+        std::vector<std::unique_ptr<GameObject>> out;
+        if (builder.BuildScene(name, out, errors)) world.DiscardDetached(std::move(out));
+        all.insert(all.end(), errors.begin(), errors.end());
+    }
+    // A broken asset or template shows up again in every file that uses it; report it once.
+    std::vector<std::string> seen;
+    for (const auto& e : all) {
+        std::string line = e.ToString();
+        if (std::find(seen.begin(), seen.end(), line) != seen.end()) continue;
+        seen.push_back(line);
+        std::printf("error: %s\n", line.c_str());
+    }
+    std::printf("checked %zu scenes, %zu templates, %zu assets, %zu config files: %zu error(s)\n", counts[0],
+                counts[1], counts[2], counts[3], seen.size());
+    return seen.empty() ? 0 : 1;
+}
+
+int Prefs(const std::string& dataDir) {
+    fs::path dir = ResolveDataDir(dataDir);
+    auto store = KeyValueStore::Open(dir);
+    std::cout << store->ToJson().dump(2) << "\n";
+    return 0;
+}
+
+} // namespace zuno

@@ -1,0 +1,185 @@
+#include "engine/content/ContentDatabase.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/ValueCodec.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+ContentDatabase::ContentDatabase(fs::path root) : root_(std::move(root)) {}
+
+const char* ContentDatabase::FolderOf(ContentKind kind) {
+    switch (kind) {
+    case ContentKind::Scene: return "Scenes";
+    case ContentKind::Template: return "Resources";
+    case ContentKind::Asset: return "Assets";
+    case ContentKind::Config: return "Config";
+    }
+    return "";
+}
+
+std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_view name, std::string& error) const {
+    std::string n(name);
+    if (n.size() > 5 && n.substr(n.size() - 5) == ".json") n.resize(n.size() - 5);
+    auto refuse = [&](const std::string& why) {
+        error = "the name '" + n + "' is refused: " + why;
+        return std::nullopt;
+    };
+    if (n.empty()) return refuse("it is empty");
+    if (n.find('\0') != std::string::npos) return refuse("it contains a NUL character");
+    if (n.find('\\') != std::string::npos) return refuse("use '/' between folders");
+    if (n.front() == '/') return refuse("it must be relative to the content folder");
+    std::stringstream parts(n);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        if (part.empty() || part == "." || part == "..")
+            return refuse("'" + part + "' would leave the content folder or is not a name");
+    }
+    if (n.back() == '/') return refuse("it ends with '/'");
+    fs::path base = root_ / FolderOf(kind);
+    fs::path p = base / (n + ".json");
+    // A symbolic link inside the folder must not lead out of it either.
+    std::error_code ec;
+    fs::path canonBase = fs::weakly_canonical(base, ec);
+    fs::path canon = fs::weakly_canonical(p, ec);
+    if (!ec) {
+        auto rel = canon.lexically_relative(canonBase);
+        if (rel.empty() || *rel.begin() == "..") return refuse("it leads outside the content folder");
+    }
+    return p;
+}
+
+std::shared_ptr<const ContentDocument> ContentDatabase::LoadDocument(ContentKind kind, std::string_view name,
+                                                                     std::vector<ContentError>& errors) {
+    std::string key = std::string(FolderOf(kind)) + "/" + std::string(name);
+    if (auto it = documents_.find(key); it != documents_.end()) return it->second;
+    std::string error;
+    auto path = PathOf(kind, name, error);
+    std::string file = std::string(FolderOf(kind)) + "/" + std::string(name) + ".json";
+    if (!path) {
+        errors.push_back({file, "", error});
+        return nullptr;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        errors.push_back({file, "", "no such file"});
+        return nullptr;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    auto doc = std::make_shared<ContentDocument>();
+    doc->file = file;
+    try {
+        doc->json = Json::parse(buf.str());
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        // Drop the library's "[json.exception.parse_error.101] " prefix.
+        if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+        errors.push_back({file, "", "not valid JSON: " + what});
+        return nullptr;
+    }
+    documents_[key] = doc;
+    return doc;
+}
+
+std::shared_ptr<const Template> ContentDatabase::LoadTemplate(std::string_view name, std::vector<ContentError>& errors) {
+    auto doc = LoadDocument(ContentKind::Template, name, errors);
+    if (!doc) return nullptr;
+    auto t = std::make_shared<Template>();
+    t->name = std::string(name);
+    t->document = std::move(doc);
+    return t;
+}
+
+void ContentDatabase::BindAssets(ReadContext& ctx) {
+    ctx.loadAsset = [this](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
+        std::vector<ContentError> errors;
+        auto asset = LoadAsset(path, errors);
+        if (!asset) {
+            error = "cannot load the asset '" + path + "'";
+            if (!errors.empty()) error += ": " + errors.front().ToString();
+        }
+        return asset;
+    };
+}
+
+std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, std::vector<ContentError>& errors) {
+    std::string key(path);
+    if (auto it = assets_.find(key); it != assets_.end()) return it->second;
+    if (loadingAssets_.count(key)) {
+        errors.push_back({"Assets/" + key + ".json", "", "the asset refers back to itself"});
+        return nullptr;
+    }
+    auto doc = LoadDocument(ContentKind::Asset, path, errors);
+    if (!doc) return nullptr;
+    ReadContext ctx(doc->file);
+    ctx.allowReferences = false;
+    BindAssets(ctx);
+    const Json& j = doc->json;
+    if (!j.is_object()) {
+        ctx.Expected("an object {\"type\": ..., \"fields\": {...}}", j);
+        errors = ctx.TakeErrors();
+        return nullptr;
+    }
+    const TypeInfo* type = nullptr;
+    if (!j.contains("type") || !j["type"].is_string()) {
+        ReadContext::Scope s(ctx, "type");
+        ctx.Error("expected the asset's type name");
+    } else {
+        type = TypeRegistry::Find(j["type"].get<std::string>());
+        ReadContext::Scope s(ctx, "type");
+        if (!type || !type->createAsset) ctx.Error("unknown asset type '" + j["type"].get<std::string>() + "'");
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "type" && it.key() != "fields") {
+            ReadContext::Scope s(ctx, it.key());
+            ctx.Error("unknown member '" + it.key() + "' (an asset has \"type\" and \"fields\")");
+        }
+    std::shared_ptr<Asset> asset;
+    if (type && type->createAsset) {
+        asset = type->createAsset();
+        asset->assetPath_ = key;
+        if (j.contains("fields")) {
+            ReadContext::Scope s(ctx, "fields");
+            loadingAssets_.insert(key);
+            ReadRecordFields(*type, type->fromAsset(asset.get()), j["fields"], ctx);
+            loadingAssets_.erase(key);
+        }
+    }
+    if (ctx.hasErrors()) {
+        auto e = ctx.TakeErrors();
+        errors.insert(errors.end(), e.begin(), e.end());
+        return nullptr;
+    }
+    assets_[key] = asset;
+    return asset;
+}
+
+std::vector<std::string> ContentDatabase::List(ContentKind kind) const {
+    std::vector<std::string> out;
+    fs::path base = root_ / FolderOf(kind);
+    std::error_code ec;
+    if (!fs::is_directory(base, ec)) return out;
+    for (auto it = fs::recursive_directory_iterator(base, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (ec) break;
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        fs::path rel = it->path().lexically_relative(base);
+        rel.replace_extension();
+        out.push_back(rel.generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void ContentDatabase::ClearCache() {
+    documents_.clear();
+    assets_.clear();
+}
+
+} // namespace engine

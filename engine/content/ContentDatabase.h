@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/reflect/Json.h"
+#include "engine/reflect/ReadContext.h"
+
+namespace engine {
+
+// A parsed content file, cached by the database.
+struct ContentDocument {
+    std::string file; // relative to the content folder, for error messages
+    Json json;
+};
+
+// A template (prefab) from content/Resources/, ready to be instantiated.
+struct Template {
+    std::string name;
+    std::shared_ptr<const ContentDocument> document;
+};
+
+enum class ContentKind { Scene, Template, Asset, Config };
+
+// The content folder: scenes, templates, assets and configuration, by name, never outside it.
+class ContentDatabase {
+public:
+    explicit ContentDatabase(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+
+    // The file of a name; empty with a reason when the name would leave the folder or is malformed.
+    std::optional<std::filesystem::path> PathOf(ContentKind kind, std::string_view name, std::string& error) const;
+    static const char* FolderOf(ContentKind kind);
+
+    std::shared_ptr<const ContentDocument> LoadDocument(ContentKind kind, std::string_view name,
+                                                        std::vector<ContentError>& errors);
+    std::shared_ptr<const Template> LoadTemplate(std::string_view name, std::vector<ContentError>& errors);
+
+    // One instance per path, shared by all users.
+    std::shared_ptr<Asset> LoadAsset(std::string_view path, std::vector<ContentError>& errors);
+    template <class T>
+    std::shared_ptr<T> LoadAsset(std::string_view path, std::vector<ContentError>& errors) {
+        return std::dynamic_pointer_cast<T>(LoadAsset(path, errors));
+    }
+    // Fills a ReadContext's asset hook from this database.
+    void BindAssets(ReadContext& ctx);
+
+    // Names of every file of a kind, for the checker ("Levels/Level1").
+    std::vector<std::string> List(ContentKind kind) const;
+
+    void ClearCache();
+
+private:
+    std::filesystem::path root_;
+    std::unordered_map<std::string, std::shared_ptr<const ContentDocument>> documents_;
+    std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
+    std::unordered_set<std::string> loadingAssets_;
+};
+
+} // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct TypeInfo;
+class World;
+
+// A behaviour attached to a game object. The frame loop calls the hooks below in the
+// order Awake, OnEnable, Start (once, before the first Update), Update, LateUpdate, ...
+// Hooks are public so that the engine can tell at compile time which ones a type overrides.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+    const TypeInfo& type() const { return *type_; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+
+    // Routines run until they finish, StopCoroutine/StopAllCoroutines, or the object is deactivated.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(Coroutine routine);
+    void StopAllCoroutines();
+
+    // Delayed calls by operation name, in game time. An unknown name is an error now, not later.
+    bool Invoke(std::string_view method, float delay);
+    bool InvokeRepeating(std::string_view method, float delay, float repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking(std::string_view method) const;
+    bool IsInvoking() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class RoutineScheduler;
+    friend class DelayedCalls;
+    friend class ObjectBuilder;
+
+    GameObject* gameObject_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool activeAndEnabled_ = false;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+    uint8_t hooks_ = 0;
+    int32_t listIndex_[3] = {-1, -1, -1};
+    uint32_t invokeEpoch_ = 0;
+    uint32_t routineCount_ = 0;
+};
+
+// Which per-frame hooks a type overrides; found at compile time, so the frame loop walks
+// only the components that do something in that phase.
+enum ComponentHook : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
+
+template <class T>
+constexpr uint8_t HooksOf() {
+    uint8_t h = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) h |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
+        h |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
+        h |= kHookFixedUpdate;
+    return h;
+}
+
+} // namespace engine

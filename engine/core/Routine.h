@@ -1,0 +1,119 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+class Component;
+
+// What a routine can wait for. Every wait lasts at least until the next frame.
+struct NextFrame {};
+struct Seconds {
+    float seconds = 0; // game time: stretched by the time scale, frozen at 0
+};
+struct RealSeconds {
+    float seconds = 0; // real time, ignores the time scale
+};
+struct NextFixedStep {};
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+
+enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, FixedStep, Until };
+
+// Identifies a started routine so that it can be stopped.
+struct Coroutine {
+    uint32_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+// A resumable routine: a C++20 coroutine owned by a component and resumed by the frame loop.
+//   Routine Blink() { while (true) { Toggle(); co_await Seconds{0.5f}; } }
+// A routine can await another one; the inner one starts at once and the outer goes on when it ends.
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct promise_type {
+        promise_type* root = this;
+        Handle parent;
+        // Only meaningful on the root: the innermost running routine and what it waits for.
+        Handle leaf;
+        WaitKind wait = WaitKind::None;
+        bool failed = false;
+        int64_t waitFrame = 0;
+        double waitUntil = 0;
+        std::function<bool()> until;
+        Component* owner = nullptr;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(Handle h) noexcept;
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+
+        struct WaitAwaiter {
+            promise_type* root;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<>) const noexcept {}
+            void await_resume() const noexcept {}
+        };
+        WaitAwaiter await_transform(NextFrame);
+        WaitAwaiter await_transform(Seconds s);
+        WaitAwaiter await_transform(RealSeconds s);
+        WaitAwaiter await_transform(NextFixedStep);
+        WaitAwaiter await_transform(WaitUntil w);
+        template <class Op>
+            requires requires(const Op& op) { op.isDone(); }
+        WaitAwaiter await_transform(std::shared_ptr<Op> op) {
+            return await_transform(WaitUntil{[op] { return op->isDone(); }});
+        }
+
+        struct ChildAwaiter {
+            Handle child;
+            bool await_ready() const noexcept { return !child || child.done(); }
+            std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+            void await_resume() const noexcept {}
+        };
+        ChildAwaiter await_transform(Routine&& child) { return ChildAwaiter{child.handle_}; }
+        ChildAwaiter await_transform(Routine& child) { return ChildAwaiter{child.handle_}; }
+
+    private:
+        WaitAwaiter Wait(WaitKind kind, double until);
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+
+    Handle release() { return std::exchange(handle_, {}); }
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle handle_;
+};
+
+} // namespace engine

@@ -1,0 +1,549 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/content/ContentDatabase.h"
+#include "engine/core/SceneManager.h"
+#include "engine/reflect/ValueCodec.h"
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+namespace {
+void StampFromWorld(int64_t& frame, double& time) {
+    if (World* w = World::CurrentOrNull()) {
+        frame = w->time().frameCount;
+        time = w->time().time;
+    }
+}
+} // namespace
+
+World::World(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
+    scenes_ = std::make_unique<SceneManager>(*this);
+    current_ = this;
+    Log::SetStamp(&StampFromWorld);
+}
+
+World::~World() {
+    tearingDown_ = true;
+    World* previous = current_;
+    current_ = this;
+    routines_.Clear();
+    for (const auto& go : objects_)
+        if (go->activeInHierarchy_)
+            for (auto& c : go->components_)
+                if (c->activeAndEnabled_) {
+                    c->activeAndEnabled_ = false;
+                    SafeCall(c.get(), "OnDisable", [&] { c->OnDisable(); });
+                }
+    for (const auto& go : objects_)
+        for (auto& c : go->components_)
+            if (c->awoken_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                SafeCall(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+            }
+    routines_.Clear();
+    // Children first, so no transform outlives its parent's list of children.
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->transform_->children_.clear();
+    objects_.clear();
+    systems_.clear();
+    scenes_.reset();
+    current_ = previous == this ? nullptr : previous;
+}
+
+World& World::Current() {
+    if (!current_) throw std::logic_error("no world is running");
+    return *current_;
+}
+
+ContentDatabase& World::content() {
+    if (!content_) throw std::logic_error("the world has no content folder");
+    return *content_;
+}
+
+void World::SetContent(std::shared_ptr<ContentDatabase> content) { content_ = std::move(content); }
+
+void World::LogCurrentException(const Component* c, const char* what) {
+    std::string msg;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        msg = DemangledName(typeid(e)) + ": " + e.what();
+    } catch (...) {
+        msg = "an unknown exception";
+    }
+    if (c && c->type_ && c->gameObject_)
+        msg += " (in " + c->type().name + "." + what + " on '" + c->name() + "')";
+    else
+        msg += std::string(" (in ") + what + ")";
+    Log::Error(msg);
+}
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent) {
+    std::vector<std::unique_ptr<GameObject>> one;
+    one.push_back(NewDetachedObject(std::move(name)));
+    GameObject* go = one.back().get();
+    if (parent) go->transform_->SetParent(parent, false);
+    Attach(std::move(one), parent ? parent->gameObject().scene_ : &scenes_->activeScene());
+    return go;
+}
+
+std::unique_ptr<GameObject> World::NewDetachedObject(std::string name) {
+    return std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+}
+
+void World::DiscardDetached(std::vector<std::unique_ptr<GameObject>> built) {
+    for (auto& go : built) {
+        if (go->transform_->parent_ && go->transform_->parent_->gameObject().attached_) {
+            auto& sib = go->transform_->parent_->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), go->transform_), sib.end());
+        }
+        go->transform_->children_.clear();
+    }
+    built.clear();
+}
+
+void World::Attach(std::vector<std::unique_ptr<GameObject>> built, Scene* scene) {
+    std::vector<GameObject*> order;
+    order.reserve(built.size());
+    for (auto& go : built) {
+        GameObject* raw = go.get();
+        raw->attached_ = true;
+        raw->scene_ = scene;
+        raw->worldIndex_ = static_cast<int32_t>(objects_.size());
+        objects_.push_back(std::move(go));
+        order.push_back(raw);
+    }
+    // Parents come before their children in a built list, so one pass settles activity.
+    for (GameObject* go : order) {
+        Transform* p = go->transform_->parent_;
+        go->activeInHierarchy_ = go->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    }
+    for (GameObject* go : order) {
+        ObjectHandle h = go->handle();
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            if (ObjectRegistry::Resolve(h) != go || !go->activeInHierarchy_) break;
+            Component& c = *go->components_[i];
+            if (!c.destroyed_) ActivateComponent(c);
+        }
+    }
+}
+
+void World::OnComponentAdded(Component& c) {
+    if (c.gameObject_->activeInHierarchy_) ActivateComponent(c);
+}
+
+void World::OnEnabledChanged(Component& c) {
+    if (!c.gameObject_->attached_ || !c.gameObject_->activeInHierarchy_ || !c.awoken_) return;
+    if (c.enabled_)
+        ActivateComponent(c);
+    else
+        DeactivateComponent(c);
+}
+
+void World::ActivateComponent(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        SafeCall(&c, "Awake", [&] { c.Awake(); });
+    }
+    if (c.destroyed_ || !c.gameObject_->activeInHierarchy_) return;
+    if (c.enabled_ && !c.activeAndEnabled_) {
+        c.activeAndEnabled_ = true;
+        AddToLists(c);
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.push_back(&c);
+        }
+        SafeCall(&c, "OnEnable", [&] { c.OnEnable(); });
+    }
+}
+
+void World::DeactivateComponent(Component& c) {
+    if (!c.activeAndEnabled_) return;
+    c.activeAndEnabled_ = false;
+    RemoveFromLists(c);
+    SafeCall(&c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::PropagateActive(GameObject& go) {
+    if (!go.attached_) return;
+    Transform* p = go.transform_->parent_;
+    bool should = go.activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    if (should == go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = should;
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        if (c.destroyed_) continue;
+        if (should) {
+            ActivateComponent(c);
+        } else {
+            DeactivateComponent(c);
+            routines_.StopAll(&c);
+        }
+        // A callback switched the object again; that call has settled the rest.
+        if (go.activeInHierarchy_ != should) return;
+    }
+    auto kids = go.transform_->children_;
+    for (Transform* k : kids) PropagateActive(k->gameObject());
+}
+
+void World::OnParentChanged(GameObject& go) {
+    if (!go.attached_) return;
+    if (Transform* p = go.transform_->parent_) {
+        Scene* s = p->gameObject().scene_;
+        std::vector<GameObject*> stack{&go};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->scene_ = s;
+            for (Transform* k : g->transform_->children_) stack.push_back(&k->gameObject());
+        }
+    }
+    PropagateActive(go);
+}
+
+void World::AddToLists(Component& c) {
+    static constexpr uint8_t flags[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
+    for (int l = 0; l < 3; ++l)
+        if ((c.hooks_ & flags[l]) && c.listIndex_[l] < 0) {
+            c.listIndex_[l] = static_cast<int32_t>(lists_[l].size());
+            lists_[l].push_back(&c);
+        }
+}
+
+void World::RemoveFromLists(Component& c) {
+    for (int l = 0; l < 3; ++l)
+        if (c.listIndex_[l] >= 0) {
+            lists_[l][static_cast<size_t>(c.listIndex_[l])] = nullptr;
+            c.listIndex_[l] = -1;
+            ++holes_[l];
+        }
+}
+
+void World::CompactLists() {
+    // Fill each hole from the end of the list: the cost follows the removals, not the list.
+    for (int l = 0; l < 3; ++l) {
+        if (holes_[l] == 0 || walking_[l] > 0) continue;
+        auto& list = lists_[l];
+        size_t w = 0;
+        if (holes_[l] * 8 > list.size()) {
+            for (Component* c : list)
+                if (c) {
+                    c->listIndex_[l] = static_cast<int32_t>(w);
+                    list[w++] = c;
+                }
+            list.resize(w);
+        } else {
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (list[i]) continue;
+                while (!list.empty() && !list.back()) list.pop_back();
+                if (i >= list.size()) break;
+                list[i] = list.back();
+                list[i]->listIndex_[l] = static_cast<int32_t>(i);
+                list.pop_back();
+            }
+        }
+        holes_[l] = 0;
+    }
+}
+
+void World::RunStarts() {
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->activeAndEnabled_ && !c->started_) {
+            c->started_ = true;
+            SafeCall(c, "Start", [&] { c->Start(); });
+        }
+    }
+    startQueue_.clear();
+}
+
+template <class Hook>
+static void WalkList(std::vector<Component*>& list, int& walking, const char* what, Hook hook) {
+    ++walking;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        try {
+            hook(c);
+        } catch (...) {
+            World::LogCurrentException(c, what);
+        }
+    }
+    --walking;
+}
+
+void World::Step() {
+    MakeCurrent();
+    TimeState& t = time_;
+    double real = clock_ ? clock_->FrameSeconds() : 0;
+    if (!(real >= 0)) real = 0;
+    ++t.frameCount;
+    t.realtime += real;
+    t.unscaledDeltaTime = static_cast<float>(std::min(real, static_cast<double>(t.maximumDeltaTime)));
+    t.deltaTime = t.unscaledDeltaTime * t.timeScale;
+    t.unscaledTime += t.unscaledDeltaTime;
+    t.time += t.deltaTime;
+
+    // Fixed steps catch game time up in steps of fixedDeltaTime; none while the scale is 0.
+    t.fixedAccumulator += t.deltaTime;
+    while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        RunStarts();
+        WalkList(lists_[kFixedUpdate], walking_[kFixedUpdate], "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+        for (auto& s : systems_) s->FixedStep(*this);
+        ++t.fixedStepCount;
+        routines_.ResumeFixed(t);
+        t.inFixedStep = false;
+    }
+
+    for (auto& s : systems_) s->BeforeUpdate(*this);
+    RunStarts();
+    WalkList(lists_[kUpdate], walking_[kUpdate], "Update", [](Component* c) { c->Update(); });
+    routines_.ResumeFrame(t);
+    delayed_.Run(t.time);
+    for (auto& s : systems_) s->Animate(*this);
+    for (auto& s : systems_) s->Tween(*this);
+    WalkList(lists_[kLateUpdate], walking_[kLateUpdate], "LateUpdate", [](Component* c) { c->LateUpdate(); });
+
+    for (auto& s : systems_) s->EndOfFrame(*this);
+    ProcessDestroys();
+    scenes_->EndOfFrame();
+    CompactLists();
+}
+
+void World::Destroy(Object* object, float delay) {
+    if (!object || object->destroyRequested_) return;
+    if (dynamic_cast<Transform*>(object)) {
+        Log::Error("Destroying a transform is not allowed; destroy its game object instead");
+        return;
+    }
+    if (delay > 0) {
+        timedDestroys_.push_back({time_.time + delay, object->handle()});
+        return;
+    }
+    object->destroyRequested_ = true;
+    destroyQueue_.push_back(object->handle());
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (!object) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (!go->attached_) return;
+        go->destroyRequested_ = true;
+        DestroyNow(*go);
+    } else if (auto* c = dynamic_cast<Component*>(object); c && !dynamic_cast<Transform*>(c)) {
+        c->destroyRequested_ = true;
+        DestroyComponentNow(*c);
+    }
+}
+
+void World::ProcessDestroys() {
+    if (!timedDestroys_.empty()) {
+        auto due = [&](const TimedDestroy& d) { return d.due <= time_.time; };
+        for (const auto& d : timedDestroys_)
+            if (due(d))
+                if (Object* o = ObjectRegistry::Resolve(d.target)) Destroy(o);
+        timedDestroys_.erase(std::remove_if(timedDestroys_.begin(), timedDestroys_.end(), due),
+                             timedDestroys_.end());
+    }
+    while (!destroyQueue_.empty()) {
+        auto batch = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (ObjectHandle h : batch) {
+            Object* o = ObjectRegistry::Resolve(h);
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(*c);
+        }
+    }
+}
+
+void World::DestroyNow(GameObject& root) {
+    // Everything below the object goes with it: callbacks parent first, then the memory.
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        tree.push_back(g);
+        const auto& kids = g->transform_->children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    std::vector<ObjectHandle> handles;
+    for (GameObject* g : tree) {
+        g->destroyRequested_ = true;
+        handles.push_back(g->handle());
+    }
+    for (GameObject* g : tree) {
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            if (c.destroyed_) continue;
+            DeactivateComponent(c);
+            routines_.StopAll(&c);
+        }
+        g->activeInHierarchy_ = false;
+    }
+    for (GameObject* g : tree)
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            if (c.destroyed_) continue;
+            c.destroyed_ = true;
+            if (c.startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+            routines_.StopAll(&c);
+            if (c.awoken_) SafeCall(&c, "OnDestroy", [&] { c.OnDestroy(); });
+        }
+    if (Transform* p = root.transform_->parent_) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), root.transform_), sib.end());
+        root.transform_->parent_ = nullptr;
+    }
+    // Children that a callback moved elsewhere in the meantime leave with the tree all the same.
+    for (GameObject* g : tree) {
+        if (g != &root && g->transform_->parent_ && !g->transform_->parent_->gameObject().destroyRequested_) {
+            auto& sib = g->transform_->parent_->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), g->transform_), sib.end());
+        }
+        g->transform_->children_.clear();
+        g->transform_->parent_ = nullptr;
+    }
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    for (ObjectHandle h : handles) {
+        auto* g = static_cast<GameObject*>(ObjectRegistry::Resolve(h));
+        if (!g || !g->attached_) continue;
+        size_t idx = static_cast<size_t>(g->worldIndex_);
+        doomed.push_back(std::move(objects_[idx]));
+        g->attached_ = false;
+    }
+    size_t w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r)
+        if (objects_[r]) {
+            objects_[r]->worldIndex_ = static_cast<int32_t>(w);
+            if (w != r) objects_[w] = std::move(objects_[r]);
+            ++w;
+        }
+    objects_.resize(w);
+    doomed.clear();
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    GameObject& go = *c.gameObject_;
+    DeactivateComponent(c);
+    routines_.StopAll(&c);
+    c.destroyed_ = true;
+    if (c.startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.awoken_) SafeCall(&c, "OnDestroy", [&] { c.OnDestroy(); });
+    RemoveFromLists(c);
+    auto& list = go.components_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &c) {
+            auto doomed = std::move(list[i]);
+            list.erase(list.begin() + static_cast<long>(i));
+            break;
+        }
+}
+
+void World::DestroySceneObjects() {
+    std::vector<GameObject*> roots;
+    for (const auto& go : objects_)
+        if (!go->transform_->parent_ && !go->dontDestroyOnLoad_) roots.push_back(go.get());
+    std::vector<ObjectHandle> handles;
+    for (GameObject* r : roots) handles.push_back(r->handle());
+    for (ObjectHandle h : handles)
+        if (auto* go = static_cast<GameObject*>(ObjectRegistry::Resolve(h))) DestroyNow(*go);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    if (object.transform_->parent_) {
+        Log::Warning("DontDestroyOnLoad only works for root objects ('" + object.name + "' has a parent)");
+        return;
+    }
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->dontDestroyOnLoad_ = true;
+        g->scene_ = &scenes_->dontDestroyOnLoadScene();
+        for (Transform* k : g->transform_->children_) stack.push_back(&k->gameObject());
+    }
+}
+
+GameObject* World::Find(std::string_view name) const {
+    size_t slash = name.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view first = name.substr(0, slash);
+        for (const auto& go : objects_)
+            if (go->activeInHierarchy_ && !go->transform_->parent_ && go->name == first)
+                if (Transform* t = go->transform_->Find(name.substr(slash + 1)))
+                    if (t->gameObject().activeInHierarchy_) return &t->gameObject();
+        return nullptr;
+    }
+    for (const auto& go : objects_)
+        if (go->activeInHierarchy_ && go->name == name) return go.get();
+    return nullptr;
+}
+
+void World::SendApplicationPause(bool paused) {
+    MakeCurrent();
+    std::vector<Ref<Component>> targets;
+    for (const auto& go : objects_)
+        for (auto& c : go->components_)
+            if (c->awoken_ && !c->destroyed_) targets.emplace_back(c.get());
+    for (auto& r : targets)
+        if (Component* c = r.get()) SafeCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+void World::SendApplicationQuit() {
+    MakeCurrent();
+    std::vector<Ref<Component>> targets;
+    for (const auto& go : objects_)
+        for (auto& c : go->components_)
+            if (c->awoken_ && !c->destroyed_) targets.emplace_back(c.get());
+    for (auto& r : targets)
+        if (Component* c = r.get()) SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+}
+
+uint64_t World::StateHash() const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const std::string& s) {
+        for (unsigned char ch : s) {
+            h ^= ch;
+            h *= 1099511628211ull;
+        }
+        h ^= 0xff;
+        h *= 1099511628211ull;
+    };
+    WriteContext ctx;
+    for (const auto& go : objects_) {
+        const Transform& t = *go->transform_;
+        Json j = {{"name", go->name},
+                  {"tag", go->tag},
+                  {"layer", go->layer_},
+                  {"active", go->activeSelf_},
+                  {"p", WriteValue(t.localPosition(), ctx)},
+                  {"r", WriteValue(t.localRotation(), ctx)},
+                  {"s", WriteValue(t.localScale(), ctx)}};
+        mix(j.dump());
+        for (const auto& c : go->components_) {
+            if (c.get() == go->transform_) continue;
+            mix(c->type().name + (c->enabled_ ? "+" : "-"));
+            if (c->type().fromComponent) mix(WriteRecordFields(c->type(), c->type().fromComponent(c.get()), ctx).dump());
+        }
+    }
+    return h;
+}
+
+void Destroy(Object* object, float delay) { World::Current().Destroy(object, delay); }
+void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+
+} // namespace engine

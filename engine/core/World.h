@@ -1,0 +1,186 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class World;
+class SceneManager;
+class ContentDatabase;
+
+// An engine subsystem with work in fixed phases of the frame (physics, input, animation, tweens).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void FixedStep(World&) {}       // after FixedUpdate: physics step and its callbacks
+    virtual void BeforeUpdate(World&) {}    // input
+    virtual void Animate(World&) {}         // after delayed calls: animators and their events
+    virtual void Tween(World&) {}           // after animators
+    virtual void EndOfFrame(World&) {}      // before destroyed objects go away
+    virtual void OnSceneLoaded(World&) {}   // after a scene's objects woke up
+};
+
+// The running game: every object, the frame loop and the time.
+class World {
+public:
+    explicit World(std::unique_ptr<Clock> clock = std::make_unique<SystemClock>());
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull() { return current_; }
+    void MakeCurrent() { current_ = this; }
+
+    // One frame, in this order: fixed steps (FixedUpdate, physics, trigger and collision
+    // callbacks) → input → Start/Update → routines → delayed calls → animators → tweens →
+    // LateUpdate → end of frame (destroys, scene switch).
+    void Step();
+
+    const TimeState& time() const { return time_; }
+    TimeState& mutableTime() { return time_; }
+    void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
+
+    GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // Deferred to the end of the frame (or later by delay); the object stays readable until then.
+    void Destroy(Object* object, float delay = 0);
+    void DestroyImmediate(Object* object);
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Every attached object, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& go : objects_)
+            if (includeInactive || go->activeInHierarchy())
+                if (T* t = go->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& go : objects_)
+            if (includeInactive || go->activeInHierarchy()) go->GetComponents(out);
+        return out;
+    }
+    GameObject* Find(std::string_view name) const;
+
+    RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayedCalls() { return delayed_; }
+    SceneManager& scenes() { return *scenes_; }
+    ContentDatabase& content();
+    void SetContent(std::shared_ptr<ContentDatabase> content);
+    bool hasContent() const { return content_ != nullptr; }
+
+    template <class T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<WorldSystem>>& systems() const { return systems_; }
+
+    // Sent to every component of every attached object.
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // A hash of every object's name, activity, pose and reflected fields: equal runs, equal hashes.
+    uint64_t StateHash() const;
+
+    // Calls a component callback; what it throws is logged and the frame goes on.
+    template <class F>
+    static void SafeCall(Component* c, const char* what, F&& f) {
+        try {
+            f();
+        } catch (...) {
+            LogCurrentException(c, what);
+        }
+    }
+    static void LogCurrentException(const Component* c, const char* what);
+
+    // Attaches objects that were built off-world (a template instance or a scene), then wakes them.
+    void Attach(std::vector<std::unique_ptr<GameObject>> built, Scene* scene);
+    std::unique_ptr<GameObject> NewDetachedObject(std::string name);
+    void DiscardDetached(std::vector<std::unique_ptr<GameObject>> built);
+
+    // Destroys every object not kept across scene loads, at once, with their callbacks.
+    void DestroySceneObjects();
+    int64_t objectCount() const { return static_cast<int64_t>(objects_.size()); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    enum List { kUpdate, kLateUpdate, kFixedUpdate };
+
+    void Activate(GameObject& go);
+    void Deactivate(GameObject& go);
+    void PropagateActive(GameObject& go);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void AddToLists(Component& c);
+    void RemoveFromLists(Component& c);
+    void CompactLists();
+    void RunStarts();
+    void Walk(List list, void (Component::*hook)(), const char* what);
+    void OnParentChanged(GameObject& go);
+    void OnComponentAdded(Component& c);
+    void OnEnabledChanged(Component& c);
+    void ProcessDestroys();
+    void DestroyNow(GameObject& go);
+    void DestroyComponentNow(Component& c);
+    void Unlink(GameObject& go);
+
+    static World* current_;
+
+    std::unique_ptr<Clock> clock_;
+    TimeState time_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> lists_[3];
+    size_t holes_[3] = {0, 0, 0};
+    int walking_[3] = {0, 0, 0};
+    std::vector<Component*> startQueue_;
+    std::vector<ObjectHandle> destroyQueue_;
+    struct TimedDestroy {
+        double due;
+        ObjectHandle target;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    RoutineScheduler routines_;
+    DelayedCalls delayed_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::shared_ptr<ContentDatabase> content_;
+    bool tearingDown_ = false;
+};
+
+// Shorthands for game code, on the current world.
+void Destroy(Object* object, float delay = 0);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Current().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return World::Current().FindObjectsOfType<T>(includeInactive);
+}
+void DontDestroyOnLoad(GameObject& object);
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct LocalDateTime {
+    int year = 1970;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+
+    bool operator==(const LocalDateTime&) const = default;
+};
+
+// Formats with the tokens yyyy, MM, dd, HH, mm, ss and fff; every other character is copied.
+std::string Format(const LocalDateTime& time, std::string_view pattern);
+
+// The player's wall-clock date and time, for daily rewards and stamps.
+class LocalClock {
+public:
+    virtual ~LocalClock() = default;
+    virtual LocalDateTime Now() const = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/reflect/JsonRecord.h"
+
+namespace engine {
+
+Json RecordToJson(const TypeInfo& type, const void* record) {
+    WriteContext ctx;
+    return WriteRecordFields(type, record, ctx);
+}
+
+JsonReadResult RecordFromJson(const TypeInfo& type, void* record, std::string_view text, bool lenient) {
+    JsonReadResult result;
+    Json j;
+    try {
+        j = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+        return {false, "not valid JSON: " + what, {}};
+    }
+    if (!j.is_object()) return {false, "expected a JSON object, got " + DescribeJson(j), {}};
+    ReadContext ctx;
+    ctx.strictFields = false;
+    ctx.allowReferences = false;
+    WriteContext wctx;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldInfo* f = type.FindField(it.key());
+        if (!f) continue;
+        ReadContext::Scope s(ctx, it.key());
+        size_t before = ctx.errors().size();
+        Json old = lenient ? f->write(record, wctx) : Json();
+        f->read(record, it.value(), ctx);
+        if (ctx.errors().size() != before && lenient) {
+            ReadContext restore;
+            restore.strictFields = false;
+            f->read(record, old, restore);
+            result.skipped.push_back(it.key());
+        }
+    }
+    if (ctx.hasErrors()) {
+        result.ok = lenient;
+        const auto& e = ctx.errors().front();
+        result.error = e.path + ": " + e.message;
+        for (size_t i = 1; i < ctx.errors().size(); ++i)
+            result.error += "; " + ctx.errors()[i].path + ": " + ctx.errors()[i].message;
+    }
+    return result;
+}
+
+} // namespace engine

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/Component.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/ValueCodec.h"
+
+namespace engine {
+
+namespace detail {
+
+template <class A>
+constexpr ArgKind ArgKindOf() {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return ArgKind::String;
+    else if constexpr (IsRef<D>::value || std::is_pointer_v<D>) return ArgKind::Object;
+    else static_assert(sizeof(D) == 0, "operations called by name take no argument or one int, float, string, bool or object");
+}
+
+[[noreturn]] void ThrowArgumentMismatch(ArgKind wanted, const CallArg& got);
+
+template <class A>
+std::remove_cvref_t<A> ConvertArg(const CallArg& arg) {
+    using D = std::remove_cvref_t<A>;
+    constexpr ArgKind kind = ArgKindOf<A>();
+    if constexpr (kind == ArgKind::Bool) {
+        if (auto* b = std::get_if<bool>(&arg)) return *b;
+    } else if constexpr (kind == ArgKind::Int) {
+        if (auto* i = std::get_if<int>(&arg)) return static_cast<D>(*i);
+    } else if constexpr (kind == ArgKind::Float) {
+        if (auto* f = std::get_if<float>(&arg)) return static_cast<D>(*f);
+        if (auto* i = std::get_if<int>(&arg)) return static_cast<D>(*i);
+    } else if constexpr (kind == ArgKind::String) {
+        if (auto* s = std::get_if<std::string>(&arg)) return D(*s);
+    } else if constexpr (kind == ArgKind::Object) {
+        if (auto* h = std::get_if<ObjectHandle>(&arg)) {
+            Object* o = ObjectRegistry::Resolve(*h);
+            if constexpr (IsRef<D>::value) return D(dynamic_cast<typename D::element_type*>(o));
+            else return dynamic_cast<D>(o);
+        }
+        if (std::holds_alternative<std::monostate>(arg)) return D{};
+    }
+    ThrowArgumentMismatch(kind, arg);
+}
+
+template <class T>
+TypeInfo& BuildType();
+
+} // namespace detail
+
+// The one list of a type's fields and operations, in declaration order:
+//   void Bomb::Reflect(TypeBuilder<Bomb>& t) { t.Field("fuse", &Bomb::fuse).Method("Explode", &Bomb::Explode); }
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class M, class C>
+    TypeBuilder& Field(std::string_view name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo f;
+        f.name = std::string(name);
+        f.read = [member](void* object, const Json& j, ReadContext& ctx) {
+            ReadValue(j, static_cast<T*>(object)->*member, ctx);
+        };
+        f.write = [member](const void* object, WriteContext& ctx) {
+            return Json(WriteValue(static_cast<const T*>(object)->*member, ctx));
+        };
+        Put(info_.fields, std::move(f));
+        return *this;
+    }
+
+    template <class C, class R, class... A>
+    TypeBuilder& Method(std::string_view name, R (C::*fn)(A...)) {
+        return AddMethod<C, R, A...>(name, fn);
+    }
+    template <class C, class R, class... A>
+    TypeBuilder& Method(std::string_view name, R (C::*fn)(A...) const) {
+        return AddMethod<C, R, A...>(name, fn);
+    }
+
+    // Takes over the fields and operations of a reflected base class, before this type's own.
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
+        const TypeInfo& b = TypeOf<B>();
+        info_.base = &b;
+        for (const FieldInfo& f : b.fields) {
+            FieldInfo g;
+            g.name = f.name;
+            g.read = [r = f.read](void* o, const Json& j, ReadContext& ctx) {
+                r(static_cast<B*>(static_cast<T*>(o)), j, ctx);
+            };
+            g.write = [w = f.write](const void* o, WriteContext& ctx) {
+                return w(static_cast<const B*>(static_cast<const T*>(o)), ctx);
+            };
+            Put(info_.fields, std::move(g));
+        }
+        for (const MethodInfo& m : b.methods) {
+            MethodInfo n;
+            n.name = m.name;
+            n.arg = m.arg;
+            n.call = [c = m.call](void* o, const CallArg& arg) { c(static_cast<B*>(static_cast<T*>(o)), arg); };
+            Put(info_.methods, std::move(n));
+        }
+        return *this;
+    }
+
+private:
+    template <class C, class R, class... A, class Fn>
+    TypeBuilder& AddMethod(std::string_view name, Fn fn) {
+        static_assert(std::is_base_of_v<C, T>);
+        static_assert(sizeof...(A) <= 1, "operations called by name take at most one argument");
+        MethodInfo m;
+        m.name = std::string(name);
+        if constexpr (sizeof...(A) == 1) m.arg = detail::ArgKindOf<A...>();
+        m.call = [fn](void* object, const CallArg& arg) {
+            T* self = static_cast<T*>(object);
+            if constexpr (std::is_same_v<R, Routine>) {
+                static_assert(std::is_base_of_v<Component, T>, "only components run routines");
+                if constexpr (sizeof...(A) == 0) self->StartCoroutine((self->*fn)());
+                else self->StartCoroutine((self->*fn)(detail::ConvertArg<A...>(arg)));
+            } else {
+                if constexpr (sizeof...(A) == 0) (void)(self->*fn)();
+                else (void)(self->*fn)(detail::ConvertArg<A...>(arg));
+            }
+        };
+        Put(info_.methods, std::move(m));
+        return *this;
+    }
+
+    template <class Info>
+    static void Put(std::vector<Info>& list, Info item) {
+        for (auto& existing : list)
+            if (existing.name == item.name) {
+                existing = std::move(item);
+                return;
+            }
+        list.push_back(std::move(item));
+    }
+
+    TypeInfo& info_;
+};
+
+namespace detail {
+template <class T>
+TypeInfo& BuildType() {
+    bool created = false;
+    TypeInfo& info = TypeRegistry::Storage(typeid(T), created);
+    if (!created) return info;
+    info.cppType = typeid(T);
+    info.name = DemangledName(typeid(T));
+    if constexpr (std::is_base_of_v<Component, T>) {
+        info.isComponent = true;
+        info.hooks = HooksOf<T>();
+        info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+    } else {
+        info.isAsset = std::is_base_of_v<Asset, T>;
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            info.createShared = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
+            if constexpr (std::is_base_of_v<Asset, T>) {
+                info.createAsset = [] { return std::shared_ptr<Asset>(std::make_shared<T>()); };
+                info.fromAsset = [](Asset* a) -> void* { return static_cast<T*>(a); };
+            }
+        }
+    }
+    if constexpr (Reflected<T>) {
+        TypeBuilder<T> builder(info);
+        T::Reflect(builder);
+    }
+    return info;
+}
+} // namespace detail
+
+template <class T>
+const TypeInfo& TypeOf() {
+    static TypeInfo& info = detail::BuildType<T>();
+    return info;
+}
+
+template <class T>
+const TypeInfo& TypeRegistry::Register(std::string_view name) {
+    TypeInfo& info = const_cast<TypeInfo&>(TypeOf<T>());
+    SetName(info, name);
+    return info;
+}
+
+} // namespace engine

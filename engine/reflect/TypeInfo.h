@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/reflect/Json.h"
+
+namespace engine {
+
+class Component;
+class Asset;
+class ReadContext;
+class WriteContext;
+
+// The argument a persistent call or a scene event carries to an operation.
+enum class ArgKind : uint8_t { None, Int, Float, String, Bool, Object };
+using CallArg = std::variant<std::monostate, int, float, std::string, bool, ObjectHandle>;
+ArgKind KindOf(const CallArg& arg);
+const char* ToString(ArgKind kind);
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(void* object, const Json& value, ReadContext& ctx)> read;
+    std::function<Json(const void* object, WriteContext& ctx)> write;
+};
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    // Calls through the member pointer, so a virtual operation runs its most derived override.
+    std::function<void(void* object, const CallArg& arg)> call;
+};
+
+// What the engine knows of a component, record or asset type: its fields and operations in
+// declaration order, and how to make one.
+struct TypeInfo {
+    std::string name;
+    std::type_index cppType = typeid(void);
+    const TypeInfo* base = nullptr;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    bool isComponent = false;
+    bool isAsset = false;
+    uint8_t hooks = 0;
+    std::function<std::unique_ptr<Component>()> createComponent;
+    void* (*fromComponent)(Component*) = nullptr;
+    std::function<std::shared_ptr<void>()> createShared;
+    std::function<std::shared_ptr<Asset>()> createAsset;
+    void* (*fromAsset)(Asset*) = nullptr;
+
+    const FieldInfo* FindField(std::string_view field) const;
+    const MethodInfo* FindMethod(std::string_view method) const;
+    bool IsA(const TypeInfo& other) const;
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/reflect/TypeInfo.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+template <class T>
+concept Reflected = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+
+// Every type the content can name. Namespaced classes are registered as "BombArena.Bomb".
+class TypeRegistry {
+public:
+    template <class T>
+    static const TypeInfo& Register(std::string_view name);
+
+    static const TypeInfo* Find(std::string_view name);
+    static const TypeInfo* Find(std::type_index type);
+    static std::vector<const TypeInfo*> All();
+
+    // Enumerations may be written by name in content as well as by number.
+    template <class E>
+    static void RegisterEnum(std::vector<std::pair<std::string, int>> names) {
+        EnumNames()[typeid(E)] = std::move(names);
+    }
+    static const std::vector<std::pair<std::string, int>>* FindEnum(std::type_index type);
+
+    // Built on first use: TypeOf<T>() works for every component, registered by name or not.
+    static TypeInfo& Storage(std::type_index type, bool& created);
+    static void SetName(TypeInfo& info, std::string_view name);
+
+private:
+    static std::unordered_map<std::type_index, std::vector<std::pair<std::string, int>>>& EnumNames();
+};
+
+std::string DemangledName(const std::type_info& type);
+
+} // namespace engine
