@@ -142,7 +142,7 @@ int Check(const fs::path& content) {
 int Prefs(const std::string& dataDir) {
     fs::path dir = ResolveDataDir(dataDir);
     auto store = KeyValueStore::Open(dir);
-    std::cout << store->ToJson().dump(2) << "\n";
+    std::cout << store->ToJson().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     return 0;
 }
 

@@ -142,15 +142,15 @@ void Set(KeyValueStore& store, const RoundTripCase& c) {
 }
 
 TEST_F(StoreFileTest, ValuesRoundTripExactlyAndOtherTypesReadAsDefault) {
-    dir /= "nested/deeper";
+    const fs::path nested = dir / "nested" / "deeper";
     {
-        auto store = Open();
+        auto store = KeyValueStore::Open(nested);
         for (const auto& c : kRoundTrip) Set(*store, c);
         for (const auto& c : kRoundTrip) ExpectHolds(*store, c);
         ASSERT_TRUE(store->Save().ok);
     }
-    auto reopened = Open();
-    EXPECT_EQ(reopened->file(), dir / "prefs.db");
+    auto reopened = KeyValueStore::Open(nested);
+    EXPECT_EQ(reopened->file(), nested / "prefs.db");
     for (const auto& c : kRoundTrip) ExpectHolds(*reopened, c);
     EXPECT_FALSE(reopened->HasKey("missing"));
     EXPECT_EQ(reopened->GetInt("missing", 3), 3);
