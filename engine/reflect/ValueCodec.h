@@ -12,7 +12,9 @@
 
 #include "engine/content/Asset.h"
 #include "engine/core/Ref.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
+#include "engine/math/Gradient.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -44,6 +46,17 @@ template <>
 struct JsonCodec<Quaternion> {
     static void Read(const Json& j, Quaternion& out, ReadContext& ctx);
     static Json Write(const Quaternion& q, WriteContext& ctx);
+};
+
+template <>
+struct JsonCodec<AnimationCurve> {
+    static void Read(const Json& j, AnimationCurve& out, ReadContext& ctx);
+    static Json Write(const AnimationCurve& c, WriteContext& ctx);
+};
+template <>
+struct JsonCodec<Gradient> {
+    static void Read(const Json& j, Gradient& out, ReadContext& ctx);
+    static Json Write(const Gradient& g, WriteContext& ctx);
 };
 
 template <class T>

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "engine/testing/TestWorld.h"
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+};
+
+CliRun Cli(const std::string& args) {
+    std::string cmd = ZUNO_CLI_PATH;
+    cmd.append(" ").append(args).append(" 2>&1");
+    FILE* p = popen(cmd.c_str(), "r");
+    CliRun r{-1, ""};
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+const std::string kContent = std::string(ZUNO_SOURCE_DIR) + "/content";
+
+TEST(Cli, TheShippedContentChecksClean) {
+    CliRun r = Cli("check " + kContent);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("0 error(s)"), std::string::npos) << r.out;
+}
+
+TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
+    engine::test::TempDir dir;
+    struct Bad {
+        const char* file;
+        const char* text;
+        const char* error;
+    } bad[] = {
+        {"Scenes/BadJson.json", "{\"objects\": [", "Scenes/BadJson.json: not valid JSON"},
+        {"Scenes/UnknownComponent.json", R"({"objects": [{"components": [{"type": "Flux"}]}]})",
+         "Scenes/UnknownComponent.json at /objects/0/components/0/type: unknown component type 'Flux'"},
+        {"Scenes/UnknownField.json", R"({"objects": [{"components": [{"type": "DemoDirector", "fields": {"roundz": 1}}]}]})",
+         "at /objects/0/components/0/fields/roundz: unknown field 'roundz' on DemoDirector"},
+        {"Scenes/WrongType.json", R"({"objects": [{"components": [{"type": "DemoDirector", "fields": {"rounds": "two"}}]}]})",
+         "at /objects/0/components/0/fields/rounds: expected a whole number, got the string \"two\""},
+        {"Scenes/Dangling.json", R"({"objects": [{"components": [{"type": "DemoDirector", "fields": {"lamp": {"ref": "#x"}}}]}]})",
+         "at /objects/0/components/0/fields/lamp: dangling reference '#x'"},
+        {"Resources/MissingTemplate.json", R"({"children": [{"template": "Gone"}]})",
+         "Resources/MissingTemplate.json at /children/0/template: missing template 'Gone'"},
+        {"Scenes/DotDot.json", R"({"objects": [{"template": "../../etc/passwd"}]})", "would leave the content folder"},
+    };
+    for (const auto& b : bad) dir.Write(b.file, b.text);
+    dir.Write("Scenes/Fine.json", R"({"objects": [{"name": "ok"}]})");
+    CliRun r = Cli("check " + dir.path().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    for (const auto& b : bad) EXPECT_NE(r.out.find(b.error), std::string::npos) << b.file << "\n" << r.out;
+    EXPECT_NE(r.out.find(": 7 error(s)"), std::string::npos) << r.out;
+}
+
+TEST(Cli, ASeededHeadlessRunPrintsTheSameEveryTime) {
+    engine::test::TempDir data;
+    std::string args = "play --scene Demo --frames 300 --seed 7 --content " + kContent + " --data-dir " + data.path().string();
+    CliRun first = Cli(args);
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_NE(first.out.find("state hash"), std::string::npos);
+    EXPECT_NE(first.out.find("Demo: quit"), std::string::npos) << "the quit event reaches every component";
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(Cli(args).out, first.out);
+    CliRun other = Cli("play --scene Demo --frames 300 --seed 8 --content " + kContent + " --data-dir " + data.path().string());
+    EXPECT_NE(other.out, first.out) << "the seed reaches the game";
+}
+
+TEST(Cli, StrictPlayFailsWhenAnErrorWasLogged) {
+    engine::test::TempDir dir;
+    dir.Write("content/Scenes/Quiet.json",
+              R"({"objects": [{"components": [{"type": "DemoDirector", "fields": {"rounds": 1, "interval": 0.1}}]}]})");
+    dir.Write("content/Scenes/Bad.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+    std::string common = " --frames 5 --content " + (dir.path() / "content").string() + " --data-dir " + dir.path().string();
+    EXPECT_EQ(Cli("play --scene Quiet" + common).status, 0);
+    CliRun bad = Cli("play --scene Bad" + common);
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.out.find("unknown component type 'Nope'"), std::string::npos) << bad.out;
+    EXPECT_NE(Cli("play --scene Missing --strict" + common).status, 0);
+}
+
+TEST(Cli, PrefsPrintsTheStoreAsJson) {
+    engine::test::TempDir dir;
+    CliRun r = Cli("prefs --data-dir " + dir.path().string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("{}"), std::string::npos) << r.out;
+}
+
+} // namespace
