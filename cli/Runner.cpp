@@ -35,7 +35,8 @@ namespace {
 std::string StartScene(ContentDatabase& content) {
     std::vector<ContentError> errors;
     auto doc = content.LoadDocument(ContentKind::Config, "project", errors);
-    if (doc && doc->json.is_object() && doc->json.contains("startScene") && doc->json["startScene"].is_string())
+    if (doc && doc->json.is_object() && doc->json.contains("startScene") &&
+        doc->json["startScene"].is_string())
         return doc->json["startScene"].get<std::string>();
     for (const auto& e : errors) Log::Error(e.ToString());
     return {};
@@ -64,7 +65,7 @@ int Play(const PlayOptions& o) {
         Log::RemoveSink(&console);
         return 1;
     }
-    int64_t frames = o.frames >= 0 ? o.frames
+    int64_t frames = o.frames >= 0    ? o.frames
                      : o.seconds >= 0 ? static_cast<int64_t>(std::ceil(o.seconds / o.dt - 1e-9))
                                       : 600;
     for (int64_t i = 0; i < frames; ++i) world.Step();
@@ -142,7 +143,8 @@ int Check(const fs::path& content) {
 int Prefs(const std::string& dataDir) {
     fs::path dir = ResolveDataDir(dataDir);
     auto store = KeyValueStore::Open(dir);
-    std::cout << store->ToJson().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    std::cout << store->ToJson().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+              << "\n";
     return 0;
 }
 

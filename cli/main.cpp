@@ -10,14 +10,17 @@ int main(int argc, char** argv) {
 
     zuno::PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "run the game headless from a scene");
-    playCmd->add_option("--scene", play.scene, "scene to start from (default: the start scene of the content)");
-    auto* framesOpt = playCmd->add_option("--frames", play.frames, "number of frames to run")->check(CLI::NonNegativeNumber);
+    playCmd->add_option("--scene", play.scene,
+                        "scene to start from (default: the start scene of the content)");
+    auto* framesOpt = playCmd->add_option("--frames", play.frames, "number of frames to run")
+                          ->check(CLI::NonNegativeNumber);
     playCmd->add_option("--seconds", play.seconds, "seconds of real (frame) time to run")
         ->check(CLI::NonNegativeNumber)
         ->excludes(framesOpt);
     playCmd->add_option("--dt", play.dt, "fixed frame time in seconds")->check(CLI::Range(0.0001, 1.0));
     playCmd->add_option("--seed", play.seed, "seed of the random numbers");
-    playCmd->add_option("--data-dir", play.dataDir, "folder of the save (default: $ZUNO_DATA_DIR or ~/.local/share/zuno)");
+    playCmd->add_option("--data-dir", play.dataDir,
+                        "folder of the save (default: $ZUNO_DATA_DIR or ~/.local/share/zuno)");
     playCmd->add_option("--content", play.content, "content folder");
     playCmd->add_flag("--strict", play.strict, "exit non-zero when an error was logged");
 
@@ -36,7 +39,9 @@ int main(int argc, char** argv) {
             if (play.content.empty()) play.content = zuno::DefaultContentFolder();
             return zuno::Play(play);
         }
-        if (*checkCmd) return zuno::Check(checkDir.empty() ? zuno::DefaultContentFolder() : std::filesystem::path(checkDir));
+        if (*checkCmd)
+            return zuno::Check(checkDir.empty() ? zuno::DefaultContentFolder()
+                                                : std::filesystem::path(checkDir));
         if (*prefsCmd) return zuno::Prefs(prefsDir);
     } catch (const std::exception& e) {
         std::cerr << "zuno: " << e.what() << "\n";

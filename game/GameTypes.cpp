@@ -5,6 +5,8 @@
 
 namespace game {
 
-void RegisterGameTypes() { engine::TypeRegistry::Register<DemoDirector>("DemoDirector"); }
+void RegisterGameTypes() {
+    engine::TypeRegistry::Register<DemoDirector>("DemoDirector");
+}
 
 } // namespace game

@@ -15,15 +15,20 @@ ContentDatabase::ContentDatabase(fs::path root) : root_(std::move(root)) {}
 
 const char* ContentDatabase::FolderOf(ContentKind kind) {
     switch (kind) {
-    case ContentKind::Scene: return "Scenes";
-    case ContentKind::Template: return "Resources";
-    case ContentKind::Asset: return "Assets";
-    case ContentKind::Config: return "Config";
+    case ContentKind::Scene:
+        return "Scenes";
+    case ContentKind::Template:
+        return "Resources";
+    case ContentKind::Asset:
+        return "Assets";
+    case ContentKind::Config:
+        return "Config";
     }
     return "";
 }
 
-std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_view name, std::string& error) const {
+std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_view name,
+                                                std::string& error) const {
     std::string n(name);
     if (n.size() > 5 && n.substr(n.size() - 5) == ".json") n.resize(n.size() - 5);
     auto refuse = [&](const std::string& why) {
@@ -87,7 +92,8 @@ std::shared_ptr<const ContentDocument> ContentDatabase::LoadDocument(ContentKind
     return doc;
 }
 
-std::shared_ptr<const Template> ContentDatabase::LoadTemplate(std::string_view name, std::vector<ContentError>& errors) {
+std::shared_ptr<const Template> ContentDatabase::LoadTemplate(std::string_view name,
+                                                              std::vector<ContentError>& errors) {
     auto doc = LoadDocument(ContentKind::Template, name, errors);
     if (!doc) return nullptr;
     auto t = std::make_shared<Template>();
@@ -133,7 +139,8 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, std::ve
     } else {
         type = TypeRegistry::Find(j["type"].get<std::string>());
         ReadContext::Scope s(ctx, "type");
-        if (!type || !type->createAsset) ctx.Error("unknown asset type '" + j["type"].get<std::string>() + "'");
+        if (!type || !type->createAsset)
+            ctx.Error("unknown asset type '" + j["type"].get<std::string>() + "'");
     }
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "type" && it.key() != "fields") {

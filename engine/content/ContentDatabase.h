@@ -37,7 +37,8 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
     // The file of a name; empty with a reason when the name would leave the folder or is malformed.
-    std::optional<std::filesystem::path> PathOf(ContentKind kind, std::string_view name, std::string& error) const;
+    std::optional<std::filesystem::path> PathOf(ContentKind kind, std::string_view name,
+                                                std::string& error) const;
     static const char* FolderOf(ContentKind kind);
 
     std::shared_ptr<const ContentDocument> LoadDocument(ContentKind kind, std::string_view name,

@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-bool IsIdString(const Json& j) { return j.is_string() && !j.get_ref<const std::string&>().empty(); }
+bool IsIdString(const Json& j) {
+    return j.is_string() && !j.get_ref<const std::string&>().empty();
+}
 } // namespace
 
 void ObjectBuilder::Fail(std::vector<std::unique_ptr<GameObject>>& out) {
@@ -41,7 +43,8 @@ bool ObjectBuilder::BuildScene(std::string_view name, std::vector<std::unique_pt
 }
 
 bool ObjectBuilder::BuildSceneJson(const Json& scene, const std::string& file,
-                                   std::vector<std::unique_ptr<GameObject>>& out, std::vector<ContentError>& errors) {
+                                   std::vector<std::unique_ptr<GameObject>>& out,
+                                   std::vector<ContentError>& errors) {
     ReadContext ctx(file);
     content_.BindAssets(ctx);
     if (!scene.is_object()) {
@@ -76,8 +79,10 @@ bool ObjectBuilder::ReadCommon(const Json& j, const std::string& key, GameObject
     const Json& v = j[key];
     ReadContext::Scope s(ctx, key);
     if (key == "id") {
-        if (!IsIdString(v)) ctx.Expected("an id string", v);
-        else ctx.DefineId(v.get<std::string>(), &go);
+        if (!IsIdString(v))
+            ctx.Expected("an id string", v);
+        else
+            ctx.DefineId(v.get<std::string>(), &go);
     } else if (key == "name") {
         ReadValue(v, go.name, ctx);
     } else if (key == "tag") {
@@ -87,8 +92,10 @@ bool ObjectBuilder::ReadCommon(const Json& j, const std::string& key, GameObject
         size_t before = ctx.errors().size();
         ReadValue(v, layer, ctx);
         if (ctx.errors().size() == before) {
-            if (layer < 0 || layer > 31) ctx.Error("a layer runs from 0 to 31, got " + v.dump());
-            else go.SetLayer(layer);
+            if (layer < 0 || layer > 31)
+                ctx.Error("a layer runs from 0 to 31, got " + v.dump());
+            else
+                go.SetLayer(layer);
         }
     } else if (key == "active") {
         bool active = true;
@@ -159,8 +166,10 @@ void ObjectBuilder::ReadComponents(const Json& list, GameObject& go, ReadContext
             ReadContext::Scope ms(ctx, it.key());
             if (it.key() == "type") continue;
             if (it.key() == "id") {
-                if (!IsIdString(it.value())) ctx.Expected("an id string", it.value());
-                else ctx.DefineId(it.value().get<std::string>(), c);
+                if (!IsIdString(it.value()))
+                    ctx.Expected("an id string", it.value());
+                else
+                    ctx.DefineId(it.value().get<std::string>(), c);
             } else if (it.key() == "enabled") {
                 bool enabled = true;
                 ReadValue(it.value(), enabled, ctx);
@@ -197,11 +206,14 @@ GameObject* ObjectBuilder::BuildObject(const Json& j, ReadContext& ctx, Transfor
         const std::string& key = it.key();
         if (ReadCommon(j, key, go, ctx) || key == "comment") continue;
         ReadContext::Scope s(ctx, key);
-        if (key == "components") ReadComponents(it.value(), go, ctx);
-        else if (key == "children") ReadChildren(it.value(), go, ctx, out);
+        if (key == "components")
+            ReadComponents(it.value(), go, ctx);
+        else if (key == "children")
+            ReadChildren(it.value(), go, ctx, out);
         else
             ctx.Error("unknown member '" + key +
-                      "' (an object has id, name, tag, layer, active, transform, components, children or template)");
+                      "' (an object has id, name, tag, layer, active, transform, components, children or "
+                      "template)");
     }
     return &go;
 }
@@ -225,8 +237,9 @@ GameObject* ObjectBuilder::BuildInstance(const Json& j, ReadContext& ctx, Transf
     std::vector<ContentError> loadErrors;
     auto t = content_.LoadTemplate(n, loadErrors);
     if (!t) {
-        ctx.Error("missing template '" + n + "': " + (loadErrors.empty() ? "not found" : loadErrors.front().message) +
-                  " (" + std::string(ContentDatabase::FolderOf(ContentKind::Template)) + "/" + n + ".json)");
+        ctx.Error("missing template '" + n +
+                  "': " + (loadErrors.empty() ? "not found" : loadErrors.front().message) + " (" +
+                  std::string(ContentDatabase::FolderOf(ContentKind::Template)) + "/" + n + ".json)");
         return nullptr;
     }
     ReadContext inner(t->document->file);
@@ -251,9 +264,12 @@ GameObject* ObjectBuilder::BuildInstance(const Json& j, ReadContext& ctx, Transf
                 ReadContext::Scope os(ctx, o.key());
                 const TypeInfo* type = TypeRegistry::Find(o.key());
                 Component* c = type ? root->GetComponent(*type) : nullptr;
-                if (!type) ctx.Error("unknown component type '" + o.key() + "'");
-                else if (!c) ctx.Error("the template '" + n + "' has no " + o.key() + " on its root");
-                else ReadRecordFields(*type, type->fromComponent(c), o.value(), ctx);
+                if (!type)
+                    ctx.Error("unknown component type '" + o.key() + "'");
+                else if (!c)
+                    ctx.Error("the template '" + n + "' has no " + o.key() + " on its root");
+                else
+                    ReadRecordFields(*type, type->fromComponent(c), o.value(), ctx);
             }
         } else if (key == "children") {
             ReadChildren(it.value(), *root, ctx, out);

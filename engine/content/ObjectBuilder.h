@@ -21,13 +21,14 @@ class ObjectBuilder {
 public:
     ObjectBuilder(World& world, ContentDatabase& content) : world_(world), content_(content) {}
 
-    GameObject* BuildTemplate(const Template& t, Transform* parent, std::vector<std::unique_ptr<GameObject>>& out,
+    GameObject* BuildTemplate(const Template& t, Transform* parent,
+                              std::vector<std::unique_ptr<GameObject>>& out,
                               std::vector<ContentError>& errors);
     bool BuildScene(std::string_view name, std::vector<std::unique_ptr<GameObject>>& out,
                     std::vector<ContentError>& errors);
     // A scene document given inline: {"objects": [...]}.
-    bool BuildSceneJson(const Json& scene, const std::string& file, std::vector<std::unique_ptr<GameObject>>& out,
-                        std::vector<ContentError>& errors);
+    bool BuildSceneJson(const Json& scene, const std::string& file,
+                        std::vector<std::unique_ptr<GameObject>>& out, std::vector<ContentError>& errors);
 
 private:
     GameObject* BuildObject(const Json& j, ReadContext& ctx, Transform* parent,
@@ -36,7 +37,8 @@ private:
                               std::vector<std::unique_ptr<GameObject>>& out);
     bool ReadCommon(const Json& j, const std::string& key, GameObject& go, ReadContext& ctx);
     void ReadComponents(const Json& list, GameObject& go, ReadContext& ctx);
-    void ReadChildren(const Json& list, GameObject& go, ReadContext& ctx, std::vector<std::unique_ptr<GameObject>>& out);
+    void ReadChildren(const Json& list, GameObject& go, ReadContext& ctx,
+                      std::vector<std::unique_ptr<GameObject>>& out);
     void Fail(std::vector<std::unique_ptr<GameObject>>& out);
 
     World& world_;

@@ -48,7 +48,9 @@ void Resources::LogWrongAssetType(std::string_view path) {
     Log::Error("The asset '" + std::string(path) + "' is not of the type asked for");
 }
 
-GameObject* Instantiate(const Template& t, Transform* parent) { return Build(t, parent, nullptr, nullptr); }
+GameObject* Instantiate(const Template& t, Transform* parent) {
+    return Build(t, parent, nullptr, nullptr);
+}
 
 GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation, Transform* parent) {
     return Build(t, parent, &position, &rotation);

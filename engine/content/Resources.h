@@ -18,8 +18,7 @@ class Resources {
 public:
     static std::shared_ptr<const Template> Load(std::string_view name);
     static std::shared_ptr<Asset> LoadAsset(std::string_view path);
-    template <class T>
-    static std::shared_ptr<T> LoadAsset(std::string_view path) {
+    template <class T> static std::shared_ptr<T> LoadAsset(std::string_view path) {
         auto asset = LoadAsset(path);
         auto typed = std::dynamic_pointer_cast<T>(asset);
         if (asset && !typed) LogWrongAssetType(path);
@@ -33,7 +32,8 @@ private:
 // Creates a copy of a template; its objects wake up (Awake, OnEnable) inside this call.
 // References inside the template point at the copy's own parts.
 GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
-GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 GameObject* Instantiate(const std::shared_ptr<const Template>& t, Transform* parent = nullptr);
 GameObject* Instantiate(const std::shared_ptr<const Template>& t, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);

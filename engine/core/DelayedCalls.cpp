@@ -11,8 +11,8 @@
 
 namespace engine {
 
-bool DelayedCalls::Schedule(Component& target, std::string_view method, double now, float delay, float repeatRate,
-                            bool repeating) {
+bool DelayedCalls::Schedule(Component& target, std::string_view method, double now, float delay,
+                            float repeatRate, bool repeating) {
     const MethodInfo* m = target.type().FindMethod(method);
     if (!m) {
         Log::Error("Invoke: " + target.type().name + " on '" + target.name() + "' has no operation '" +
@@ -20,7 +20,8 @@ bool DelayedCalls::Schedule(Component& target, std::string_view method, double n
         return false;
     }
     if (m->arg != ArgKind::None) {
-        Log::Error("Invoke: " + target.type().name + "." + m->name + " takes an argument and cannot be invoked by name");
+        Log::Error("Invoke: " + target.type().name + "." + m->name +
+                   " takes an argument and cannot be invoked by name");
         return false;
     }
     if (repeating && !(repeatRate > 0.00001f)) {
@@ -28,12 +29,15 @@ bool DelayedCalls::Schedule(Component& target, std::string_view method, double n
         return false;
     }
     if (!std::isfinite(delay) || delay < 0) delay = 0;
-    heap_.push_back({now + delay, nextSeq_++, target.handle(), m, target.invokeEpoch_, repeating ? repeatRate : 0});
+    heap_.push_back(
+        {now + delay, nextSeq_++, target.handle(), m, target.invokeEpoch_, repeating ? repeatRate : 0});
     std::push_heap(heap_.begin(), heap_.end(), Later);
     return true;
 }
 
-void DelayedCalls::Cancel(Component& target) { ++target.invokeEpoch_; }
+void DelayedCalls::Cancel(Component& target) {
+    ++target.invokeEpoch_;
+}
 
 void DelayedCalls::Cancel(Component& target, std::string_view method) {
     for (Entry& e : heap_)

@@ -35,7 +35,9 @@ private:
         uint32_t epoch;
         float repeat;
     };
-    static bool Later(const Entry& a, const Entry& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
+    static bool Later(const Entry& a, const Entry& b) {
+        return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+    }
     bool Live(const Entry& e) const;
 
     std::vector<Entry> heap_;

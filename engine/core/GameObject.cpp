@@ -14,7 +14,9 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -54,7 +56,9 @@ std::vector<Component*> GameObject::components() const {
     return out;
 }
 
-GameObject* GameObject::Find(std::string_view n) { return World::Current().Find(n); }
+GameObject* GameObject::Find(std::string_view n) {
+    return World::Current().Find(n);
+}
 
 GameObject* GameObject::FindWithTag(std::string_view t) {
     for (const auto& go : World::Current().objects())
@@ -69,8 +73,12 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
     return out;
 }
 
-void GameObject::Reflect(TypeBuilder<GameObject>& t) { t.Method("SetActive", &GameObject::SetActive); }
+void GameObject::Reflect(TypeBuilder<GameObject>& t) {
+    t.Method("SetActive", &GameObject::SetActive);
+}
 
-GameObject* GameObject::Create(std::string n) { return World::Current().CreateGameObject(std::move(n)); }
+GameObject* GameObject::Create(std::string n) {
+    return World::Current().CreateGameObject(std::move(n));
+}
 
 } // namespace engine

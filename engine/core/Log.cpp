@@ -19,9 +19,12 @@ LogState& State() {
 
 const char* ToString(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
@@ -36,19 +39,29 @@ void Log::Write(LogLevel level, std::string_view message) {
     for (LogSink* sink : sinks) sink->Write(entry);
 }
 
-void Log::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+    State().sinks.push_back(sink);
+}
 
 void Log::RemoveSink(LogSink* sink) {
     auto& v = State().sinks;
     v.erase(std::remove(v.begin(), v.end(), sink), v.end());
 }
 
-int64_t Log::errorCount() { return State().errors; }
+int64_t Log::errorCount() {
+    return State().errors;
+}
 
-void Log::SetStamp(StampFn fn) { State().stamp = fn; }
+void Log::SetStamp(StampFn fn) {
+    State().stamp = fn;
+}
 
-CapturedLog::CapturedLog() { Log::AddSink(this); }
-CapturedLog::~CapturedLog() { Log::RemoveSink(this); }
+CapturedLog::CapturedLog() {
+    Log::AddSink(this);
+}
+CapturedLog::~CapturedLog() {
+    Log::RemoveSink(this);
+}
 
 bool CapturedLog::Contains(std::string_view text, LogLevel level) const {
     return std::any_of(entries.begin(), entries.end(), [&](const LogEntry& e) {
@@ -56,7 +69,9 @@ bool CapturedLog::Contains(std::string_view text, LogLevel level) const {
     });
 }
 
-bool CapturedLog::Contains(std::string_view text) const { return Count(text) > 0; }
+bool CapturedLog::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int CapturedLog::Count(std::string_view text) const {
     return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) {
@@ -81,7 +96,8 @@ std::string CapturedLog::Text() const {
 }
 
 void ConsoleLog::Write(const LogEntry& entry) {
-    const char* level = entry.level == LogLevel::Info ? "" : (entry.level == LogLevel::Warning ? "warning: " : "error: ");
+    const char* level =
+        entry.level == LogLevel::Info ? "" : (entry.level == LogLevel::Warning ? "warning: " : "error: ");
     std::fprintf(stdout, "[%6lld %9.3f] %s%.*s\n", static_cast<long long>(entry.frame), entry.time, level,
                  static_cast<int>(entry.message.size()), entry.message.data());
 }

@@ -30,17 +30,22 @@ ObjectHandle ObjectRegistry::Add(Object* object) {
 
 void ObjectRegistry::Remove(ObjectHandle handle) {
     auto& s = slots();
-    if (handle.index == 0 || handle.index >= s.size() || s[handle.index].generation != handle.generation) return;
+    if (handle.index == 0 || handle.index >= s.size() || s[handle.index].generation != handle.generation)
+        return;
     Slot& slot = s[handle.index];
     slot.object = nullptr;
     if (++slot.generation == 0) slot.generation = 1;
     freeList().push_back(handle.index);
 }
 
-size_t ObjectRegistry::liveCount() { return slots().size() - 1 - freeList().size(); }
+size_t ObjectRegistry::liveCount() {
+    return slots().size() - 1 - freeList().size();
+}
 
 Object::Object() : handle_(ObjectRegistry::Add(this)) {}
 
-Object::~Object() { ObjectRegistry::Remove(handle_); }
+Object::~Object() {
+    ObjectRegistry::Remove(handle_);
+}
 
 } // namespace engine

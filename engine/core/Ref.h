@@ -12,8 +12,7 @@ namespace engine {
 [[noreturn]] void ThrowMissingReference(const char* typeName);
 
 // A reference to a scene object or component that reads as none once its target is destroyed.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     using element_type = T;
 
@@ -22,8 +21,7 @@ public:
     Ref(T* object) : handle_(object ? static_cast<const Object*>(object)->handle() : ObjectHandle{}) {}
     Ref(T& object) : handle_(static_cast<const Object&>(object).handle()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return static_cast<T*>(ObjectRegistry::Resolve(handle_)); }
     T* operator->() const {
@@ -44,9 +42,7 @@ private:
     ObjectHandle handle_;
 };
 
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type {};
 
 } // namespace engine

@@ -75,7 +75,7 @@ public:
         WaitAwaiter await_transform(NextFixedStep);
         WaitAwaiter await_transform(WaitUntil w);
         template <class Op>
-            requires requires(const Op& op) { op.isDone(); }
+        requires requires(const Op& op) { op.isDone(); }
         WaitAwaiter await_transform(std::shared_ptr<Op> op) {
             return await_transform(WaitUntil{[op] { return op->isDone(); }});
         }

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 Coroutine RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.release();
@@ -93,11 +95,21 @@ void RoutineScheduler::ResumeFrame(const TimeState& t) {
         auto& p = e.root.promise();
         bool ready = false;
         switch (p.wait) {
-        case WaitKind::None: ready = true; break;
-        case WaitKind::NextFrame: ready = t.frameCount > p.waitFrame; break;
-        case WaitKind::Seconds: ready = t.frameCount > p.waitFrame && t.time >= p.waitUntil; break;
-        case WaitKind::RealSeconds: ready = t.frameCount > p.waitFrame && t.realtime >= p.waitUntil; break;
-        case WaitKind::FixedStep: ready = false; break;
+        case WaitKind::None:
+            ready = true;
+            break;
+        case WaitKind::NextFrame:
+            ready = t.frameCount > p.waitFrame;
+            break;
+        case WaitKind::Seconds:
+            ready = t.frameCount > p.waitFrame && t.time >= p.waitUntil;
+            break;
+        case WaitKind::RealSeconds:
+            ready = t.frameCount > p.waitFrame && t.realtime >= p.waitUntil;
+            break;
+        case WaitKind::FixedStep:
+            ready = false;
+            break;
         case WaitKind::Until:
             if (t.frameCount > p.waitFrame) {
                 try {

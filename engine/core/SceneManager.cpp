@@ -13,7 +13,9 @@ SceneManager::SceneManager(World& world) : world_(world) {
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::LoadScene(std::string_view name) { pending_.push_back({std::string(name), nullptr, false, {}}); }
+void SceneManager::LoadScene(std::string_view name) {
+    pending_.push_back({std::string(name), nullptr, false, {}});
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncOperation>();

@@ -20,20 +20,44 @@ double SystemClock::FrameSeconds() {
 }
 
 namespace {
-const TimeState& T() { return World::Current().time(); }
+const TimeState& T() {
+    return World::Current().time();
+}
 } // namespace
 
-float Time::deltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
-float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(T().inFixedStep ? T().fixedTime : T().time); }
-double Time::timeAsDouble() { return T().inFixedStep ? T().fixedTime : T().time; }
-float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(T().realtime); }
-float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
-float Time::fixedTime() { return static_cast<float>(T().fixedTime); }
-float Time::timeScale() { return T().timeScale; }
-int64_t Time::frameCount() { return T().frameCount; }
-bool Time::inFixedTimeStep() { return T().inFixedStep; }
+float Time::deltaTime() {
+    return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return T().unscaledDeltaTime;
+}
+float Time::time() {
+    return static_cast<float>(T().inFixedStep ? T().fixedTime : T().time);
+}
+double Time::timeAsDouble() {
+    return T().inFixedStep ? T().fixedTime : T().time;
+}
+float Time::unscaledTime() {
+    return static_cast<float>(T().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(T().realtime);
+}
+float Time::fixedDeltaTime() {
+    return T().fixedDeltaTime;
+}
+float Time::fixedTime() {
+    return static_cast<float>(T().fixedTime);
+}
+float Time::timeScale() {
+    return T().timeScale;
+}
+int64_t Time::frameCount() {
+    return T().frameCount;
+}
+bool Time::inFixedTimeStep() {
+    return T().inFixedStep;
+}
 
 void Time::SetTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {

@@ -30,9 +30,9 @@ public:
 };
 
 struct TimeState {
-    double time = 0;          // game time, scaled
-    double unscaledTime = 0;  // frame time without the scale, capped
-    double realtime = 0;      // real time since start-up, uncapped
+    double time = 0;         // game time, scaled
+    double unscaledTime = 0; // frame time without the scale, capped
+    double realtime = 0;     // real time since start-up, uncapped
     double fixedTime = 0;
     double fixedAccumulator = 0;
     float deltaTime = 0;

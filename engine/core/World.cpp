@@ -63,7 +63,9 @@ ContentDatabase& World::content() {
     return *content_;
 }
 
-void World::SetContent(std::shared_ptr<ContentDatabase> content) { content_ = std::move(content); }
+void World::SetContent(std::shared_ptr<ContentDatabase> content) {
+    content_ = std::move(content);
+}
 
 void World::LogCurrentException(const Component* c, const char* what) {
     std::string msg;
@@ -297,7 +299,8 @@ void World::Step() {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         RunStarts();
-        WalkList(lists_[kFixedUpdate], walking_[kFixedUpdate], "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+        WalkList(lists_[kFixedUpdate], walking_[kFixedUpdate], "FixedUpdate",
+                 [](Component* c) { c->FixedUpdate(); });
         for (auto& s : systems_) s->FixedStep(*this);
         ++t.fixedStepCount;
         routines_.ResumeFixed(t);
@@ -398,7 +401,8 @@ void World::DestroyNow(GameObject& root) {
             Component& c = *g->components_[i];
             if (c.destroyed_) continue;
             c.destroyed_ = true;
-            if (c.startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+            if (c.startQueued_)
+                std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
             routines_.StopAll(&c);
             if (c.awoken_) SafeCall(&c, "OnDestroy", [&] { c.OnDestroy(); });
         }
@@ -441,7 +445,8 @@ void World::DestroyComponentNow(Component& c) {
     DeactivateComponent(c);
     routines_.StopAll(&c);
     c.destroyed_ = true;
-    if (c.startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.startQueued_)
+        std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
     if (c.awoken_) SafeCall(&c, "OnDestroy", [&] { c.OnDestroy(); });
     RemoveFromLists(c);
     auto& list = go.components_;
@@ -537,13 +542,18 @@ uint64_t World::StateHash() const {
         for (const auto& c : go->components_) {
             if (c.get() == go->transform_) continue;
             mix(c->type().name + (c->enabled_ ? "+" : "-"));
-            if (c->type().fromComponent) mix(WriteRecordFields(c->type(), c->type().fromComponent(c.get()), ctx).dump());
+            if (c->type().fromComponent)
+                mix(WriteRecordFields(c->type(), c->type().fromComponent(c.get()), ctx).dump());
         }
     }
     return h;
 }
 
-void Destroy(Object* object, float delay) { World::Current().Destroy(object, delay); }
-void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+void Destroy(Object* object, float delay) {
+    World::Current().Destroy(object, delay);
+}
+void DontDestroyOnLoad(GameObject& object) {
+    World::Current().DontDestroyOnLoad(object);
+}
 
 } // namespace engine

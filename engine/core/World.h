@@ -22,12 +22,12 @@ class ContentDatabase;
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void FixedStep(World&) {}       // after FixedUpdate: physics step and its callbacks
-    virtual void BeforeUpdate(World&) {}    // input
-    virtual void Animate(World&) {}         // after delayed calls: animators and their events
-    virtual void Tween(World&) {}           // after animators
-    virtual void EndOfFrame(World&) {}      // before destroyed objects go away
-    virtual void OnSceneLoaded(World&) {}   // after a scene's objects woke up
+    virtual void FixedStep(World&) {}     // after FixedUpdate: physics step and its callbacks
+    virtual void BeforeUpdate(World&) {}  // input
+    virtual void Animate(World&) {}       // after delayed calls: animators and their events
+    virtual void Tween(World&) {}         // after animators
+    virtual void EndOfFrame(World&) {}    // before destroyed objects go away
+    virtual void OnSceneLoaded(World&) {} // after a scene's objects woke up
 };
 
 // The running game: every object, the frame loop and the time.
@@ -59,15 +59,13 @@ public:
 
     // Every attached object, in creation order.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& go : objects_)
             if (includeInactive || go->activeInHierarchy())
                 if (T* t = go->GetComponent<T>()) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& go : objects_)
             if (includeInactive || go->activeInHierarchy()) go->GetComponents(out);
@@ -82,14 +80,12 @@ public:
     void SetContent(std::shared_ptr<ContentDatabase> content);
     bool hasContent() const { return content_ != nullptr; }
 
-    template <class T>
-    T& AddSystem(std::unique_ptr<T> system) {
+    template <class T> T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         systems_.push_back(std::move(system));
         return ref;
     }
-    template <class T>
-    T* GetSystem() const {
+    template <class T> T* GetSystem() const {
         for (const auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
@@ -104,8 +100,7 @@ public:
     uint64_t StateHash() const;
 
     // Calls a component callback; what it throws is logged and the frame goes on.
-    template <class F>
-    static void SafeCall(Component* c, const char* what, F&& f) {
+    template <class F> static void SafeCall(Component* c, const char* what, F&& f) {
         try {
             f();
         } catch (...) {
@@ -173,12 +168,10 @@ private:
 
 // Shorthands for game code, on the current world.
 void Destroy(Object* object, float delay = 0);
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
     return World::Current().FindObjectOfType<T>(includeInactive);
 }
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return World::Current().FindObjectsOfType<T>(includeInactive);
 }
 void DontDestroyOnLoad(GameObject& object);

@@ -10,14 +10,17 @@ const char* const kWrapNames[] = {"Clamp", "Loop", "PingPong"};
 void ReadWrap(const Json& j, WrapMode& out, ReadContext& ctx) {
     if (j.is_string())
         for (int i = 0; i < 3; ++i)
-            if (j.get_ref<const std::string&>() == kWrapNames[i] || (i == 0 && j.get_ref<const std::string&>() == "Once")) {
+            if (j.get_ref<const std::string&>() == kWrapNames[i] ||
+                (i == 0 && j.get_ref<const std::string&>() == "Once")) {
                 out = static_cast<WrapMode>(i);
                 return;
             }
     ctx.Expected("\"Clamp\", \"Loop\" or \"PingPong\"", j);
 }
 
-Json TangentToJson(float t) { return std::isinf(t) ? Json(t > 0 ? "inf" : "-inf") : FloatToJson(t); }
+Json TangentToJson(float t) {
+    return std::isinf(t) ? Json(t > 0 ? "inf" : "-inf") : FloatToJson(t);
+}
 
 bool ReadTangent(const Json& j, float& out, ReadContext& ctx) {
     if (j.is_string() && (j == "inf" || j == "-inf")) {
@@ -42,10 +45,15 @@ void JsonCodec<AnimationCurve>::Read(const Json& j, AnimationCurve& out, ReadCon
         keys = nullptr;
         for (auto it = j.begin(); it != j.end(); ++it) {
             ReadContext::Scope s(ctx, it.key());
-            if (it.key() == "keys") keys = &it.value();
-            else if (it.key() == "preWrapMode") ReadWrap(it.value(), pre, ctx);
-            else if (it.key() == "postWrapMode") ReadWrap(it.value(), post, ctx);
-            else ctx.Error("unknown member '" + it.key() + "' (a curve has keys, preWrapMode and postWrapMode)");
+            if (it.key() == "keys")
+                keys = &it.value();
+            else if (it.key() == "preWrapMode")
+                ReadWrap(it.value(), pre, ctx);
+            else if (it.key() == "postWrapMode")
+                ReadWrap(it.value(), post, ctx);
+            else
+                ctx.Error("unknown member '" + it.key() +
+                          "' (a curve has keys, preWrapMode and postWrapMode)");
         }
         if (!keys) return ctx.Error("a curve needs \"keys\"");
     }
@@ -59,7 +67,8 @@ void JsonCodec<AnimationCurve>::Read(const Json& j, AnimationCurve& out, ReadCon
         if (k.is_array() && (k.size() == 2 || k.size() == 4) && k[0].is_number() && k[1].is_number()) {
             f.time = static_cast<float>(k[0].get<double>());
             f.value = static_cast<float>(k[1].get<double>());
-            if (k.size() == 4) ok = ReadTangent(k[2], f.inTangent, ctx) && ReadTangent(k[3], f.outTangent, ctx) && ok;
+            if (k.size() == 4)
+                ok = ReadTangent(k[2], f.inTangent, ctx) && ReadTangent(k[3], f.outTangent, ctx) && ok;
         } else if (k.is_object()) {
             for (auto it = k.begin(); it != k.end(); ++it) {
                 ReadContext::Scope ks(ctx, it.key());
@@ -99,7 +108,8 @@ void JsonCodec<AnimationCurve>::Read(const Json& j, AnimationCurve& out, ReadCon
 Json JsonCodec<AnimationCurve>::Write(const AnimationCurve& c, WriteContext&) {
     Json keys = Json::array();
     for (const Keyframe& k : c.keys())
-        keys.push_back({FloatToJson(k.time), FloatToJson(k.value), TangentToJson(k.inTangent), TangentToJson(k.outTangent)});
+        keys.push_back({FloatToJson(k.time), FloatToJson(k.value), TangentToJson(k.inTangent),
+                        TangentToJson(k.outTangent)});
     return Json{{"keys", keys},
                 {"preWrapMode", kWrapNames[static_cast<int>(c.preWrapMode)]},
                 {"postWrapMode", kWrapNames[static_cast<int>(c.postWrapMode)]}};
@@ -116,23 +126,31 @@ void JsonCodec<Gradient>::Read(const Json& j, Gradient& out, ReadContext& ctx) {
         ReadContext::Scope s(ctx, it.key());
         const Json& v = it.value();
         if (it.key() == "mode") {
-            if (v == "Blend") mode = GradientMode::Blend;
-            else if (v == "Fixed") mode = GradientMode::Fixed;
-            else ctx.Expected("\"Blend\" or \"Fixed\"", v);
+            if (v == "Blend")
+                mode = GradientMode::Blend;
+            else if (v == "Fixed")
+                mode = GradientMode::Fixed;
+            else
+                ctx.Expected("\"Blend\" or \"Fixed\"", v);
         } else if (it.key() == "colorKeys" || it.key() == "alphaKeys") {
             bool isColor = it.key() == "colorKeys";
             if (!v.is_array()) {
                 ctx.Expected("an array of keys", v);
                 continue;
             }
-            if (isColor) colors.clear();
-            else alphas.clear();
+            if (isColor)
+                colors.clear();
+            else
+                alphas.clear();
             for (size_t i = 0; i < v.size(); ++i) {
                 ReadContext::Scope ks(ctx, i);
                 const Json& k = v[i];
                 const char* valueName = isColor ? "color" : "alpha";
-                if (!k.is_object() || !k.contains(valueName) || !k.contains("time") || !k["time"].is_number()) {
-                    ctx.Expected(isColor ? "a key {\"color\": ..., \"time\": t}" : "a key {\"alpha\": a, \"time\": t}", k);
+                if (!k.is_object() || !k.contains(valueName) || !k.contains("time") ||
+                    !k["time"].is_number()) {
+                    ctx.Expected(isColor ? "a key {\"color\": ..., \"time\": t}"
+                                         : "a key {\"alpha\": a, \"time\": t}",
+                                 k);
                     continue;
                 }
                 float time = static_cast<float>(k["time"].get<double>());
@@ -158,9 +176,13 @@ void JsonCodec<Gradient>::Read(const Json& j, Gradient& out, ReadContext& ctx) {
 
 Json JsonCodec<Gradient>::Write(const Gradient& g, WriteContext& ctx) {
     Json colors = Json::array(), alphas = Json::array();
-    for (const auto& k : g.colorKeys()) colors.push_back({{"color", WriteValue(k.color, ctx)}, {"time", FloatToJson(k.time)}});
-    for (const auto& k : g.alphaKeys()) alphas.push_back({{"alpha", FloatToJson(k.alpha)}, {"time", FloatToJson(k.time)}});
-    return Json{{"colorKeys", colors}, {"alphaKeys", alphas}, {"mode", g.mode == GradientMode::Fixed ? "Fixed" : "Blend"}};
+    for (const auto& k : g.colorKeys())
+        colors.push_back({{"color", WriteValue(k.color, ctx)}, {"time", FloatToJson(k.time)}});
+    for (const auto& k : g.alphaKeys())
+        alphas.push_back({{"alpha", FloatToJson(k.alpha)}, {"time", FloatToJson(k.time)}});
+    return Json{{"colorKeys", colors},
+                {"alphaKeys", alphas},
+                {"mode", g.mode == GradientMode::Fixed ? "Fixed" : "Blend"}};
 }
 
 } // namespace engine

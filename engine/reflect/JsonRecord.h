@@ -22,21 +22,18 @@ Json RecordToJson(const TypeInfo& type, const void* record);
 // Lenient: every member that reads is taken, the others keep their values and are reported.
 JsonReadResult RecordFromJson(const TypeInfo& type, void* record, std::string_view text, bool lenient);
 
-template <class T>
-std::string ToJson(const T& record, int indent = -1) {
+template <class T> std::string ToJson(const T& record, int indent = -1) {
     return RecordToJson(TypeOf<T>(), &record).dump(indent);
 }
 
-template <class T>
-JsonReadResult FromJsonOverwrite(std::string_view text, T& record) {
+template <class T> JsonReadResult FromJsonOverwrite(std::string_view text, T& record) {
     T copy = record;
     JsonReadResult r = RecordFromJson(TypeOf<T>(), &copy, text, false);
     if (r.ok) record = std::move(copy);
     return r;
 }
 
-template <class T>
-JsonReadResult FromJsonOverwriteLenient(std::string_view text, T& record) {
+template <class T> JsonReadResult FromJsonOverwriteLenient(std::string_view text, T& record) {
     return RecordFromJson(TypeOf<T>(), &record, text, true);
 }
 

@@ -64,11 +64,14 @@ std::string ValidateCall(Object* target, const std::string& component, const std
     Resolved r = Resolve(target, component, method);
     if (!r.error.empty()) return r.error;
     if (!ArgumentFits(r.method->arg, argument))
-        return "'" + method + "' takes " + ToString(r.method->arg) + ", the call gives " + ToString(KindOf(argument));
+        return "'" + method + "' takes " + ToString(r.method->arg) + ", the call gives " +
+               ToString(KindOf(argument));
     return {};
 }
 
-void PersistentCall::Invoke() const { Invoke(CallArg{}); }
+void PersistentCall::Invoke() const {
+    Invoke(CallArg{});
+}
 
 void PersistentCall::Invoke(const CallArg& dynamicArgument) const {
     Object* t = target.get();
@@ -103,10 +106,14 @@ void JsonCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, ReadCon
         } else if (it.key() == "method") {
             ReadValue(v, out.method, ctx);
         } else if (it.key() == "argument") {
-            if (v.is_boolean()) out.argument = v.get<bool>();
-            else if (v.is_number_integer()) out.argument = v.get<int>();
-            else if (v.is_number()) out.argument = static_cast<float>(v.get<double>());
-            else if (v.is_string()) out.argument = v.get<std::string>();
+            if (v.is_boolean())
+                out.argument = v.get<bool>();
+            else if (v.is_number_integer())
+                out.argument = v.get<int>();
+            else if (v.is_number())
+                out.argument = static_cast<float>(v.get<double>());
+            else if (v.is_string())
+                out.argument = v.get<std::string>();
             else if (v.is_object() && v.contains("ref")) {
                 auto* slot = &out.argument;
                 Ref<Object> tmp;
@@ -121,7 +128,8 @@ void JsonCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, ReadCon
             } else if (!v.is_null())
                 ctx.Expected("an int, float, string, bool or object reference", v);
         } else {
-            ctx.Error("unknown member '" + it.key() + "' (a call has target, component, method and argument)");
+            ctx.Error("unknown member '" + it.key() +
+                      "' (a call has target, component, method and argument)");
         }
     }
     if (out.method.empty()) ctx.Error("a call needs a \"method\"");
@@ -151,9 +159,12 @@ Json JsonCodec<PersistentCall>::Write(const PersistentCall& call, WriteContext& 
     std::visit(
         [&](const auto& a) {
             using A = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<A, float>) j["argument"] = FloatToJson(a);
-            else if constexpr (std::is_same_v<A, ObjectHandle>) j["argument"] = WriteReference(ObjectRegistry::Resolve(a), ctx);
-            else if constexpr (!std::is_same_v<A, std::monostate>) j["argument"] = a;
+            if constexpr (std::is_same_v<A, float>)
+                j["argument"] = FloatToJson(a);
+            else if constexpr (std::is_same_v<A, ObjectHandle>)
+                j["argument"] = WriteReference(ObjectRegistry::Resolve(a), ctx);
+            else if constexpr (!std::is_same_v<A, std::monostate>)
+                j["argument"] = a;
         },
         call.argument);
     return j;

@@ -31,8 +31,7 @@ void InvokeAll(const std::vector<PersistentCall>& calls, const CallArg& dynamicA
 std::string ValidateCall(Object* target, const std::string& component, const std::string& method,
                          const CallArg& argument);
 
-template <>
-struct JsonCodec<PersistentCall> {
+template <> struct JsonCodec<PersistentCall> {
     static void Read(const Json& j, PersistentCall& out, ReadContext& ctx);
     static Json Write(const PersistentCall& call, WriteContext& ctx);
 };

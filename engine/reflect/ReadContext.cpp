@@ -18,7 +18,9 @@ std::string ReadContext::path() const {
     return out;
 }
 
-void ReadContext::Error(std::string message) { errors_.push_back({file_, path(), std::move(message)}); }
+void ReadContext::Error(std::string message) {
+    errors_.push_back({file_, path(), std::move(message)});
+}
 
 void ReadContext::Expected(std::string_view what, const Json& got) {
     Error("expected " + std::string(what) + ", got " + DescribeJson(got));
@@ -56,8 +58,9 @@ void ReadContext::ResolveReferences() {
         if (p.assign) {
             auto it = ids_.find(p.id);
             if (it == ids_.end()) {
-                err = shared_.count(p.id) ? "'#" + p.id + "' is a record, expected an object or component"
-                                          : "dangling reference '#" + p.id + "': no object or component has that id";
+                err = shared_.count(p.id)
+                          ? "'#" + p.id + "' is a record, expected an object or component"
+                          : "dangling reference '#" + p.id + "': no object or component has that id";
             } else {
                 err = p.assign(it->second);
             }
@@ -75,32 +78,46 @@ void ReadContext::ResolveReferences() {
 
 std::string DescribeJson(const Json& value) {
     switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return value.get<bool>() ? "true" : "false";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "the number " + value.dump();
+    case Json::value_t::number_float:
+        return "the number " + value.dump();
     case Json::value_t::string: {
         std::string s = value.get<std::string>();
         if (s.size() > 40) s = s.substr(0, 40) + "...";
         return "the string " + Json(s).dump();
     }
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "a " + std::string(value.type_name());
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return "a " + std::string(value.type_name());
     }
 }
 
-ArgKind KindOf(const CallArg& arg) { return static_cast<ArgKind>(arg.index()); }
+ArgKind KindOf(const CallArg& arg) {
+    return static_cast<ArgKind>(arg.index());
+}
 
 const char* ToString(ArgKind kind) {
     switch (kind) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Int: return "an int";
-    case ArgKind::Float: return "a float";
-    case ArgKind::String: return "a string";
-    case ArgKind::Bool: return "a bool";
-    case ArgKind::Object: return "an object";
+    case ArgKind::None:
+        return "no argument";
+    case ArgKind::Int:
+        return "an int";
+    case ArgKind::Float:
+        return "a float";
+    case ArgKind::String:
+        return "a string";
+    case ArgKind::Bool:
+        return "a bool";
+    case ArgKind::Object:
+        return "an object";
     }
     return "?";
 }

@@ -60,7 +60,8 @@ public:
     void DefineId(const std::string& id, Object* object);
     Object* FindId(const std::string& id) const;
 
-    using AssignShared = std::function<std::string(const std::shared_ptr<void>& record, const TypeInfo& type)>;
+    using AssignShared =
+        std::function<std::string(const std::shared_ptr<void>& record, const TypeInfo& type)>;
     void AddSharedReference(const std::string& id, AssignShared assign);
     void DefineShared(const std::string& id, std::shared_ptr<void> record, const TypeInfo& type);
 

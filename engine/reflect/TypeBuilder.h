@@ -12,21 +12,26 @@ namespace engine {
 
 namespace detail {
 
-template <class A>
-constexpr ArgKind ArgKindOf() {
+template <class A> constexpr ArgKind ArgKindOf() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return ArgKind::String;
-    else if constexpr (IsRef<D>::value || std::is_pointer_v<D>) return ArgKind::Object;
-    else static_assert(sizeof(D) == 0, "operations called by name take no argument or one int, float, string, bool or object");
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<D>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
+        return ArgKind::String;
+    else if constexpr (IsRef<D>::value || std::is_pointer_v<D>)
+        return ArgKind::Object;
+    else
+        static_assert(sizeof(D) == 0,
+                      "operations called by name take no argument or one int, float, string, bool or object");
 }
 
 [[noreturn]] void ThrowArgumentMismatch(ArgKind wanted, const CallArg& got);
 
-template <class A>
-std::remove_cvref_t<A> ConvertArg(const CallArg& arg) {
+template <class A> std::remove_cvref_t<A> ConvertArg(const CallArg& arg) {
     using D = std::remove_cvref_t<A>;
     constexpr ArgKind kind = ArgKindOf<A>();
     if constexpr (kind == ArgKind::Bool) {
@@ -41,28 +46,28 @@ std::remove_cvref_t<A> ConvertArg(const CallArg& arg) {
     } else if constexpr (kind == ArgKind::Object) {
         if (auto* h = std::get_if<ObjectHandle>(&arg)) {
             Object* o = ObjectRegistry::Resolve(*h);
-            if constexpr (IsRef<D>::value) return D(dynamic_cast<typename D::element_type*>(o));
-            else return dynamic_cast<D>(o);
+            if constexpr (IsRef<D>::value)
+                return D(dynamic_cast<typename D::element_type*>(o));
+            else
+                return dynamic_cast<D>(o);
         }
         if (std::holds_alternative<std::monostate>(arg)) return D{};
     }
     ThrowArgumentMismatch(kind, arg);
 }
 
-template <class T>
-TypeInfo& BuildType();
+template <class T> TypeInfo& BuildType();
 
 } // namespace detail
 
 // The one list of a type's fields and operations, in declaration order:
-//   void Bomb::Reflect(TypeBuilder<Bomb>& t) { t.Field("fuse", &Bomb::fuse).Method("Explode", &Bomb::Explode); }
-template <class T>
-class TypeBuilder {
+//   void Bomb::Reflect(TypeBuilder<Bomb>& t) { t.Field("fuse", &Bomb::fuse).Method("Explode",
+//   &Bomb::Explode); }
+template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class M, class C>
-    TypeBuilder& Field(std::string_view name, M C::*member) {
+    template <class M, class C> TypeBuilder& Field(std::string_view name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         FieldInfo f;
         f.name = std::string(name);
@@ -76,8 +81,7 @@ public:
         return *this;
     }
 
-    template <class C, class R, class... A>
-    TypeBuilder& Method(std::string_view name, R (C::*fn)(A...)) {
+    template <class C, class R, class... A> TypeBuilder& Method(std::string_view name, R (C::*fn)(A...)) {
         return AddMethod<C, R, A...>(name, fn);
     }
     template <class C, class R, class... A>
@@ -86,8 +90,7 @@ public:
     }
 
     // Takes over the fields and operations of a reflected base class, before this type's own.
-    template <class B>
-    TypeBuilder& Base() {
+    template <class B> TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
         const TypeInfo& b = TypeOf<B>();
         info_.base = &b;
@@ -106,15 +109,16 @@ public:
             MethodInfo n;
             n.name = m.name;
             n.arg = m.arg;
-            n.call = [c = m.call](void* o, const CallArg& arg) { c(static_cast<B*>(static_cast<T*>(o)), arg); };
+            n.call = [c = m.call](void* o, const CallArg& arg) {
+                c(static_cast<B*>(static_cast<T*>(o)), arg);
+            };
             Put(info_.methods, std::move(n));
         }
         return *this;
     }
 
 private:
-    template <class C, class R, class... A, class Fn>
-    TypeBuilder& AddMethod(std::string_view name, Fn fn) {
+    template <class C, class R, class... A, class Fn> TypeBuilder& AddMethod(std::string_view name, Fn fn) {
         static_assert(std::is_base_of_v<C, T>);
         static_assert(sizeof...(A) <= 1, "operations called by name take at most one argument");
         MethodInfo m;
@@ -124,19 +128,22 @@ private:
             T* self = static_cast<T*>(object);
             if constexpr (std::is_same_v<R, Routine>) {
                 static_assert(std::is_base_of_v<Component, T>, "only components run routines");
-                if constexpr (sizeof...(A) == 0) self->StartCoroutine((self->*fn)());
-                else self->StartCoroutine((self->*fn)(detail::ConvertArg<A...>(arg)));
+                if constexpr (sizeof...(A) == 0)
+                    self->StartCoroutine((self->*fn)());
+                else
+                    self->StartCoroutine((self->*fn)(detail::ConvertArg<A...>(arg)));
             } else {
-                if constexpr (sizeof...(A) == 0) (void)(self->*fn)();
-                else (void)(self->*fn)(detail::ConvertArg<A...>(arg));
+                if constexpr (sizeof...(A) == 0)
+                    (void)(self->*fn)();
+                else
+                    (void)(self->*fn)(detail::ConvertArg<A...>(arg));
             }
         };
         Put(info_.methods, std::move(m));
         return *this;
     }
 
-    template <class Info>
-    static void Put(std::vector<Info>& list, Info item) {
+    template <class Info> static void Put(std::vector<Info>& list, Info item) {
         for (auto& existing : list)
             if (existing.name == item.name) {
                 existing = std::move(item);
@@ -149,8 +156,7 @@ private:
 };
 
 namespace detail {
-template <class T>
-TypeInfo& BuildType() {
+template <class T> TypeInfo& BuildType() {
     bool created = false;
     TypeInfo& info = TypeRegistry::Storage(typeid(T), created);
     if (!created) return info;
@@ -180,14 +186,12 @@ TypeInfo& BuildType() {
 }
 } // namespace detail
 
-template <class T>
-const TypeInfo& TypeOf() {
+template <class T> const TypeInfo& TypeOf() {
     static TypeInfo& info = detail::BuildType<T>();
     return info;
 }
 
-template <class T>
-const TypeInfo& TypeRegistry::Register(std::string_view name) {
+template <class T> const TypeInfo& TypeRegistry::Register(std::string_view name) {
     TypeInfo& info = const_cast<TypeInfo&>(TypeOf<T>());
     SetName(info, name);
     return info;

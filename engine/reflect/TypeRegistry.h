@@ -12,25 +12,24 @@
 
 namespace engine {
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 template <class T>
-concept Reflected = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept Reflected = requires(TypeBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 // Every type the content can name. Namespaced classes are registered as "BombArena.Bomb".
 class TypeRegistry {
 public:
-    template <class T>
-    static const TypeInfo& Register(std::string_view name);
+    template <class T> static const TypeInfo& Register(std::string_view name);
 
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
     static std::vector<const TypeInfo*> All();
 
     // Enumerations may be written by name in content as well as by number.
-    template <class E>
-    static void RegisterEnum(std::vector<std::pair<std::string, int>> names) {
+    template <class E> static void RegisterEnum(std::vector<std::pair<std::string, int>> names) {
         EnumNames()[typeid(E)] = std::move(names);
     }
     static const std::vector<std::pair<std::string, int>>* FindEnum(std::type_index type);

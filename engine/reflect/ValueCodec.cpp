@@ -21,8 +21,8 @@ void ThrowMissingReference(const char* mangledType) {
 
 namespace detail {
 void ThrowArgumentMismatch(ArgKind wanted, const CallArg& got) {
-    throw std::invalid_argument(std::string("the operation takes ") + ToString(wanted) + ", the call passes " +
-                                ToString(KindOf(got)));
+    throw std::invalid_argument(std::string("the operation takes ") + ToString(wanted) +
+                                ", the call passes " + ToString(KindOf(got)));
 }
 } // namespace detail
 
@@ -181,7 +181,8 @@ void JsonCodec<Color>::Read(const Json& j, Color& out, ReadContext& ctx) {
                 return;
             }
         }
-        return ctx.Expected("a colour \"#rrggbb\", \"#rrggbbaa\", [r, g, b, a] or {\"r\",\"g\",\"b\",\"a\"}", j);
+        return ctx.Expected("a colour \"#rrggbb\", \"#rrggbbaa\", [r, g, b, a] or {\"r\",\"g\",\"b\",\"a\"}",
+                            j);
     }
     static const char* names[] = {"r", "g", "b", "a"};
     float v[4] = {out.r, out.g, out.b, j.is_array() ? 1.0f : out.a};
@@ -189,7 +190,8 @@ void JsonCodec<Color>::Read(const Json& j, Color& out, ReadContext& ctx) {
 }
 
 Json JsonCodec<Color>::Write(const Color& c, WriteContext&) {
-    return Json{{"r", FloatToJson(c.r)}, {"g", FloatToJson(c.g)}, {"b", FloatToJson(c.b)}, {"a", FloatToJson(c.a)}};
+    return Json{
+        {"r", FloatToJson(c.r)}, {"g", FloatToJson(c.g)}, {"b", FloatToJson(c.b)}, {"a", FloatToJson(c.a)}};
 }
 
 void JsonCodec<Quaternion>::Read(const Json& j, Quaternion& out, ReadContext& ctx) {
@@ -197,7 +199,8 @@ void JsonCodec<Quaternion>::Read(const Json& j, Quaternion& out, ReadContext& ct
     static const char* names[] = {"x", "y", "z", "w"};
     float v[4] = {0, 0, 0, 1};
     bool isObject = j.is_object();
-    if (!ReadFloatArray(j, v, 3, 4, names, ctx, "a rotation [x, y, z] in degrees or {\"x\",\"y\",\"z\",\"w\"}"))
+    if (!ReadFloatArray(j, v, 3, 4, names, ctx,
+                        "a rotation [x, y, z] in degrees or {\"x\",\"y\",\"z\",\"w\"}"))
         return;
     if ((j.is_array() && j.size() == 3) || (isObject && !j.contains("w")))
         out = Quaternion::Euler(v[0], v[1], v[2]);
@@ -206,7 +209,8 @@ void JsonCodec<Quaternion>::Read(const Json& j, Quaternion& out, ReadContext& ct
 }
 
 Json JsonCodec<Quaternion>::Write(const Quaternion& q, WriteContext&) {
-    return Json{{"x", FloatToJson(q.x)}, {"y", FloatToJson(q.y)}, {"z", FloatToJson(q.z)}, {"w", FloatToJson(q.w)}};
+    return Json{
+        {"x", FloatToJson(q.x)}, {"y", FloatToJson(q.y)}, {"z", FloatToJson(q.z)}, {"w", FloatToJson(q.w)}};
 }
 
 } // namespace engine

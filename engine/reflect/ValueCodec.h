@@ -24,12 +24,10 @@
 
 namespace engine {
 
-template <class T>
-const TypeInfo& TypeOf();
+template <class T> const TypeInfo& TypeOf();
 
 // Types with a hand-written JSON form specialise this with static Read and Write.
-template <class T>
-struct JsonCodec;
+template <class T> struct JsonCodec;
 
 template <class T>
 concept HasJsonCodec = requires(const Json& j, T& v, const T& cv, ReadContext& r, WriteContext& w) {
@@ -37,41 +35,31 @@ concept HasJsonCodec = requires(const Json& j, T& v, const T& cv, ReadContext& r
     { JsonCodec<T>::Write(cv, w) } -> std::convertible_to<Json>;
 };
 
-template <>
-struct JsonCodec<Color> {
+template <> struct JsonCodec<Color> {
     static void Read(const Json& j, Color& out, ReadContext& ctx);
     static Json Write(const Color& c, WriteContext& ctx);
 };
-template <>
-struct JsonCodec<Quaternion> {
+template <> struct JsonCodec<Quaternion> {
     static void Read(const Json& j, Quaternion& out, ReadContext& ctx);
     static Json Write(const Quaternion& q, WriteContext& ctx);
 };
 
-template <>
-struct JsonCodec<AnimationCurve> {
+template <> struct JsonCodec<AnimationCurve> {
     static void Read(const Json& j, AnimationCurve& out, ReadContext& ctx);
     static Json Write(const AnimationCurve& c, WriteContext& ctx);
 };
-template <>
-struct JsonCodec<Gradient> {
+template <> struct JsonCodec<Gradient> {
     static void Read(const Json& j, Gradient& out, ReadContext& ctx);
     static Json Write(const Gradient& g, WriteContext& ctx);
 };
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsSharedPtr : std::false_type {};
-template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
-template <class T>
-void ReadValue(const Json& j, T& out, ReadContext& ctx);
-template <class T>
-Json WriteValue(const T& value, WriteContext& ctx);
+template <class T> void ReadValue(const Json& j, T& out, ReadContext& ctx);
+template <class T> Json WriteValue(const T& value, WriteContext& ctx);
 
 // Reads the members of a record into an existing instance of its type.
 void ReadRecordFields(const TypeInfo& type, void* object, const Json& j, ReadContext& ctx);
@@ -85,8 +73,7 @@ std::shared_ptr<Asset> LoadAssetFor(const std::string& path, const TypeInfo& typ
 std::string CheckReferenceTarget(Object* target, const std::type_info& wanted, Object*& out);
 Json WriteReference(const Object* target, WriteContext& ctx);
 
-template <class T>
-void ReadValue(const Json& j, T& out, ReadContext& ctx) {
+template <class T> void ReadValue(const Json& j, T& out, ReadContext& ctx) {
     if constexpr (HasJsonCodec<T>) {
         JsonCodec<T>::Read(j, out, ctx);
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -102,7 +89,8 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
                         return;
                     }
             }
-            return ctx.Error("unknown value " + j.dump() + " for the enumeration " + DemangledName(typeid(T)));
+            return ctx.Error("unknown value " + j.dump() + " for the enumeration " +
+                             DemangledName(typeid(T)));
         }
         U raw{};
         size_t before = ctx.errors().size();
@@ -111,16 +99,19 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
     } else if constexpr (std::is_integral_v<T>) {
         if (j.is_number_integer()) {
             if constexpr (std::is_signed_v<T>) {
-                if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                if (j.is_number_unsigned() &&
+                    j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max()))
                     return ctx.Error("the number " + j.dump() + " is out of range");
                 int64_t v = j.get<int64_t>();
                 if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
                     return ctx.Error("the number " + j.dump() + " is out of range");
                 out = static_cast<T>(v);
             } else {
-                if (!j.is_number_unsigned()) return ctx.Error("expected a number of at least 0, got " + j.dump());
+                if (!j.is_number_unsigned())
+                    return ctx.Error("expected a number of at least 0, got " + j.dump());
                 uint64_t v = j.get<uint64_t>();
-                if (v > std::numeric_limits<T>::max()) return ctx.Error("the number " + j.dump() + " is out of range");
+                if (v > std::numeric_limits<T>::max())
+                    return ctx.Error("the number " + j.dump() + " is out of range");
                 out = static_cast<T>(v);
             }
         } else if (j.is_number_float()) {
@@ -160,7 +151,8 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
         if (j.is_null()) return;
         if (!ctx.allowReferences) return ctx.Error("references to scene objects cannot be stored here");
         if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() ||
-            j["ref"].get_ref<const std::string&>().size() < 2 || j["ref"].get_ref<const std::string&>()[0] != '#')
+            j["ref"].get_ref<const std::string&>().size() < 2 ||
+            j["ref"].get_ref<const std::string&>()[0] != '#')
             return ctx.Expected("a reference {\"ref\": \"#id\"} or null", j);
         T* slot = &out;
         ctx.AddReference(j["ref"].get<std::string>().substr(1), [slot](Object* target) {
@@ -200,7 +192,8 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
             auto record = out ? out : std::make_shared<U>();
             ReadRecordFields(TypeOf<U>(), record.get(), j, ctx);
             out = record;
-            if (j.contains("$id") && j["$id"].is_string()) ctx.DefineShared(j["$id"].get<std::string>(), out, TypeOf<U>());
+            if (j.contains("$id") && j["$id"].is_string())
+                ctx.DefineShared(j["$id"].get<std::string>(), out, TypeOf<U>());
         }
     } else if constexpr (Reflected<T>) {
         if (!j.is_object()) return ctx.Expected("an object", j);
@@ -210,8 +203,7 @@ void ReadValue(const Json& j, T& out, ReadContext& ctx) {
     }
 }
 
-template <class T>
-Json WriteValue(const T& value, WriteContext& ctx) {
+template <class T> Json WriteValue(const T& value, WriteContext& ctx) {
     if constexpr (HasJsonCodec<T>) {
         return JsonCodec<T>::Write(value, ctx);
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -250,6 +242,5 @@ Json WriteValue(const T& value, WriteContext& ctx) {
         static_assert(sizeof(T) == 0, "this field type has no JSON form; add a JsonCodec specialisation");
     }
 }
-
 
 } // namespace engine

@@ -47,7 +47,9 @@ TestWorld::TestWorld(double dt) {
     world_->SetContent(std::make_shared<ContentDatabase>(dir_.path() / "content"));
 }
 
-TestWorld::~TestWorld() { world_.reset(); }
+TestWorld::~TestWorld() {
+    world_.reset();
+}
 
 void TestWorld::Step(int frames) {
     world_->MakeCurrent();
@@ -63,7 +65,9 @@ void TestWorld::WriteContent(const std::string& relative, std::string_view json)
     dir_.Write("content/" + relative, json);
 }
 
-void TestWorld::UseContent(const fs::path& root) { world_->SetContent(std::make_shared<ContentDatabase>(root)); }
+void TestWorld::UseContent(const fs::path& root) {
+    world_->SetContent(std::make_shared<ContentDatabase>(root));
+}
 
 bool TestWorld::LoadJson(std::string_view sceneJson) {
     world_->MakeCurrent();

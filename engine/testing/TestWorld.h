@@ -55,10 +55,7 @@ public:
     GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
 
     GameObject* Find(std::string_view name) const { return world_->Find(name); }
-    template <class T>
-    T* Find() const {
-        return world_->FindObjectOfType<T>(true);
-    }
+    template <class T> T* Find() const { return world_->FindObjectOfType<T>(true); }
 
 private:
     TempDir dir_;

@@ -18,7 +18,8 @@ void DemoDirector::Reflect(TypeBuilder<DemoDirector>& t) {
 }
 
 void DemoDirector::Start() {
-    Log::Info("Demo: " + std::to_string(rounds) + " rounds, lucky number " + std::to_string(Random::Range(1, 100)));
+    Log::Info("Demo: " + std::to_string(rounds) + " rounds, lucky number " +
+              std::to_string(Random::Range(1, 100)));
     StartCoroutine(Blink());
     Invoke("Finish", static_cast<float>(rounds) * interval * 2 + 0.1f);
 }
@@ -38,8 +39,12 @@ Routine DemoDirector::Blink() {
     }
 }
 
-void DemoDirector::Finish() { Log::Info("Demo: finished after " + std::to_string(blinks_) + " blinks"); }
+void DemoDirector::Finish() {
+    Log::Info("Demo: finished after " + std::to_string(blinks_) + " blinks");
+}
 
-void DemoDirector::OnApplicationQuit() { Log::Info("Demo: quit"); }
+void DemoDirector::OnApplicationQuit() {
+    Log::Info("Demo: quit");
+}
 
 } // namespace game

@@ -45,15 +45,19 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
         {"Scenes/BadJson.json", "{\"objects\": [", "Scenes/BadJson.json: not valid JSON"},
         {"Scenes/UnknownComponent.json", R"({"objects": [{"components": [{"type": "Flux"}]}]})",
          "Scenes/UnknownComponent.json at /objects/0/components/0/type: unknown component type 'Flux'"},
-        {"Scenes/UnknownField.json", R"({"objects": [{"components": [{"type": "DemoDirector", "fields": {"roundz": 1}}]}]})",
+        {"Scenes/UnknownField.json",
+         R"({"objects": [{"components": [{"type": "DemoDirector", "fields": {"roundz": 1}}]}]})",
          "at /objects/0/components/0/fields/roundz: unknown field 'roundz' on DemoDirector"},
-        {"Scenes/WrongType.json", R"({"objects": [{"components": [{"type": "DemoDirector", "fields": {"rounds": "two"}}]}]})",
+        {"Scenes/WrongType.json",
+         R"({"objects": [{"components": [{"type": "DemoDirector", "fields": {"rounds": "two"}}]}]})",
          "at /objects/0/components/0/fields/rounds: expected a whole number, got the string \"two\""},
-        {"Scenes/Dangling.json", R"({"objects": [{"components": [{"type": "DemoDirector", "fields": {"lamp": {"ref": "#x"}}}]}]})",
+        {"Scenes/Dangling.json",
+         R"({"objects": [{"components": [{"type": "DemoDirector", "fields": {"lamp": {"ref": "#x"}}}]}]})",
          "at /objects/0/components/0/fields/lamp: dangling reference '#x'"},
         {"Resources/MissingTemplate.json", R"({"children": [{"template": "Gone"}]})",
          "Resources/MissingTemplate.json at /children/0/template: missing template 'Gone'"},
-        {"Scenes/DotDot.json", R"({"objects": [{"template": "../../etc/passwd"}]})", "would leave the content folder"},
+        {"Scenes/DotDot.json", R"({"objects": [{"template": "../../etc/passwd"}]})",
+         "would leave the content folder"},
     };
     for (const auto& b : bad) dir.Write(b.file, b.text);
     dir.Write("Scenes/Fine.json", R"({"objects": [{"name": "ok"}]})");
@@ -65,22 +69,26 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
 
 TEST(Cli, ASeededHeadlessRunPrintsTheSameEveryTime) {
     engine::test::TempDir data;
-    std::string args = "play --scene Demo --frames 300 --seed 7 --content " + kContent + " --data-dir " + data.path().string();
+    std::string args = "play --scene Demo --frames 300 --seed 7 --content " + kContent + " --data-dir " +
+                       data.path().string();
     CliRun first = Cli(args);
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_NE(first.out.find("state hash"), std::string::npos);
     EXPECT_NE(first.out.find("Demo: quit"), std::string::npos) << "the quit event reaches every component";
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Cli(args).out, first.out);
-    CliRun other = Cli("play --scene Demo --frames 300 --seed 8 --content " + kContent + " --data-dir " + data.path().string());
+    CliRun other = Cli("play --scene Demo --frames 300 --seed 8 --content " + kContent + " --data-dir " +
+                       data.path().string());
     EXPECT_NE(other.out, first.out) << "the seed reaches the game";
 }
 
 TEST(Cli, StrictPlayFailsWhenAnErrorWasLogged) {
     engine::test::TempDir dir;
-    dir.Write("content/Scenes/Quiet.json",
-              R"({"objects": [{"components": [{"type": "DemoDirector", "fields": {"rounds": 1, "interval": 0.1}}]}]})");
+    dir.Write(
+        "content/Scenes/Quiet.json",
+        R"({"objects": [{"components": [{"type": "DemoDirector", "fields": {"rounds": 1, "interval": 0.1}}]}]})");
     dir.Write("content/Scenes/Bad.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
-    std::string common = " --frames 5 --content " + (dir.path() / "content").string() + " --data-dir " + dir.path().string();
+    std::string common =
+        " --frames 5 --content " + (dir.path() / "content").string() + " --data-dir " + dir.path().string();
     EXPECT_EQ(Cli("play --scene Quiet" + common).status, 0);
     CliRun bad = Cli("play --scene Bad" + common);
     EXPECT_NE(bad.status, 0);

@@ -16,7 +16,9 @@ enum class Mood { Calm = 0, Angry = 3 };
 struct Tuning : Asset {
     float speed = 1;
     std::vector<int> order;
-    static void Reflect(TypeBuilder<Tuning>& t) { t.Field("speed", &Tuning::speed).Field("order", &Tuning::order); }
+    static void Reflect(TypeBuilder<Tuning>& t) {
+        t.Field("speed", &Tuning::speed).Field("order", &Tuning::order);
+    }
 };
 
 struct Shared {
@@ -74,13 +76,15 @@ TEST_F(ContentFixture, EachTemplateCopyPointsAtItsOwnParts) {
         auto* part = copy->GetComponent<Part>();
         GameObject* kid = &copy->transform().GetChild(0)->gameObject();
         EXPECT_EQ(part->buddy.get(), kid);
-        EXPECT_EQ(part->other.get(), kid->GetComponent<Part>()) << "an object reference picks the wanted component";
+        EXPECT_EQ(part->other.get(), kid->GetComponent<Part>())
+            << "an object reference picks the wanted component";
         EXPECT_EQ(kid->GetComponent<Part>()->buddy.get(), copy);
     }
 }
 
 TEST_F(ContentFixture, FieldKindsReadFromContent) {
-    tw.WriteContent("Assets/Tuning/Fast.json", R"({"type": "Test.Tuning", "fields": {"speed": 2.5, "order": [3, 1, 2]}})");
+    tw.WriteContent("Assets/Tuning/Fast.json",
+                    R"({"type": "Test.Tuning", "fields": {"speed": 2.5, "order": [3, 1, 2]}})");
     ASSERT_TRUE(tw.LoadJson(R"({"objects": [
         {"name": "A", "layer": 8, "tag": "Player", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
          "components": [{"type": "Test.Part", "fields": {
@@ -89,7 +93,8 @@ TEST_F(ContentFixture, FieldKindsReadFromContent) {
             "onClick": [{"target": {"ref": "#b"}, "component": "Test.Part", "method": "Hear", "argument": "hello"},
                         {"target": {"ref": "#b"}, "method": "SetActive", "argument": false}]}}]},
         {"name": "B", "id": "b", "components": [{"type": "Test.Part", "fields": {"shared": {"ref": "#cam"}, "tuning": {"asset": "Tuning/Fast"}}}]}
-    ]})")) << tw.log().Text();
+    ]})"))
+        << tw.log().Text();
     auto* a = tw.Find("A")->GetComponent<Part>();
     auto* b = tw.Find("B")->GetComponent<Part>();
     EXPECT_EQ(a->gameObject().layer(), 8);
@@ -116,7 +121,8 @@ TEST_F(ContentFixture, ATemplateThatContainsItselfIsRejected) {
 }
 
 TEST_F(ContentFixture, TemplateInstancesTakeOverrides) {
-    tw.WriteContent("Resources/Crate.json", R"({"name": "Crate", "components": [{"type": "Test.Part", "fields": {"hits": 1}}]})");
+    tw.WriteContent("Resources/Crate.json",
+                    R"({"name": "Crate", "components": [{"type": "Test.Part", "fields": {"hits": 1}}]})");
     ASSERT_TRUE(tw.LoadJson(R"({"objects": [
         {"template": "Crate", "name": "Big", "transform": {"scale": [2, 2, 2]}, "overrides": {"Test.Part": {"hits": 9}}},
         {"template": "Crate"}]})"))
@@ -155,27 +161,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BadJson", R"({"objects": [ {"name": "A",, } ]})", "not valid JSON", ""},
         BadCase{"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Flux"}]}]})",
                 "unknown component type 'Flux'", "/objects/0/components/0/type"},
-        BadCase{"UnknownField", R"({"objects": [{"components": [{"type": "Test.Part", "fields": {"hitz": 1}}]}]})",
+        BadCase{"UnknownField",
+                R"({"objects": [{"components": [{"type": "Test.Part", "fields": {"hitz": 1}}]}]})",
                 "unknown field 'hitz' on Test.Part", "/objects/0/components/0/fields/hitz"},
-        BadCase{"WrongType", R"({"objects": [{"components": [{"type": "Test.Part", "fields": {"hits": "many"}}]}]})",
+        BadCase{"WrongType",
+                R"({"objects": [{"components": [{"type": "Test.Part", "fields": {"hits": "many"}}]}]})",
                 "expected a whole number, got the string \"many\"", "/objects/0/components/0/fields/hits"},
-        BadCase{"DanglingReference",
-                R"({"objects": [{"components": [{"type": "Test.Part", "fields": {"buddy": {"ref": "#ghost"}}}]}]})",
-                "dangling reference '#ghost'", "/objects/0/components/0/fields/buddy"},
-        BadCase{"MissingTemplate", R"({"objects": [{"name": "A"}, {"template": "Nope"}]})", "missing template 'Nope'",
-                "/objects/1/template"},
-        BadCase{"DotDotTemplate", R"({"objects": [{"template": "../Scenes/Bad"}]})", "would leave the content folder",
-                "/objects/0/template"},
-        BadCase{"MissingOperation",
-                R"({"objects": [{"id": "a", "components": [{"type": "Test.Part", "fields": {"onClick": [{"target": {"ref": "#a"}, "component": "Test.Part", "method": "Explode"}]}}]}]})",
-                "Test.Part has no operation 'Explode'", "/objects/0/components/0/fields/onClick/0"},
-        BadCase{"LayerOutOfRange", R"({"objects": [{"layer": 40}]})", "a layer runs from 0 to 31", "/objects/0/layer"},
-        BadCase{"BadEnum", R"({"objects": [{"components": [{"type": "Test.Part", "fields": {"mood": "Sleepy"}}]}]})",
+        BadCase{
+            "DanglingReference",
+            R"({"objects": [{"components": [{"type": "Test.Part", "fields": {"buddy": {"ref": "#ghost"}}}]}]})",
+            "dangling reference '#ghost'", "/objects/0/components/0/fields/buddy"},
+        BadCase{"MissingTemplate", R"({"objects": [{"name": "A"}, {"template": "Nope"}]})",
+                "missing template 'Nope'", "/objects/1/template"},
+        BadCase{"DotDotTemplate", R"({"objects": [{"template": "../Scenes/Bad"}]})",
+                "would leave the content folder", "/objects/0/template"},
+        BadCase{
+            "MissingOperation",
+            R"({"objects": [{"id": "a", "components": [{"type": "Test.Part", "fields": {"onClick": [{"target": {"ref": "#a"}, "component": "Test.Part", "method": "Explode"}]}}]}]})",
+            "Test.Part has no operation 'Explode'", "/objects/0/components/0/fields/onClick/0"},
+        BadCase{"LayerOutOfRange", R"({"objects": [{"layer": 40}]})", "a layer runs from 0 to 31",
+                "/objects/0/layer"},
+        BadCase{"BadEnum",
+                R"({"objects": [{"components": [{"type": "Test.Part", "fields": {"mood": "Sleepy"}}]}]})",
                 "unknown value \"Sleepy\"", "/objects/0/components/0/fields/mood"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContentFixture, NamesThatWouldLeaveTheContentFolderAreRefused) {
-    const char* names[] = {"../secret", "Levels/../../x", "/etc/passwd", "a\\b", "", "Levels//Level1", "./Level1"};
+    const char* names[] = {"../secret", "Levels/../../x", "/etc/passwd", "a\\b",
+                           "",          "Levels//Level1", "./Level1"};
     for (const char* n : names) {
         std::string error;
         EXPECT_FALSE(tw.content().PathOf(ContentKind::Template, n, error)) << n;
@@ -190,7 +203,8 @@ TEST_F(ContentFixture, AssetErrorsNameTheAssetFile) {
     std::vector<ContentError> errors;
     EXPECT_EQ(tw.content().LoadAsset("Broken", errors), nullptr);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].ToString(), "Assets/Broken.json at /fields/speed: expected a number, got the string \"fast\"");
+    EXPECT_EQ(errors[0].ToString(),
+              "Assets/Broken.json at /fields/speed: expected a number, got the string \"fast\"");
 }
 
 } // namespace

@@ -11,7 +11,9 @@ struct Base : Component {
     virtual void Thaw() { calls.push_back("Base.Thaw"); }
     void Tick() { calls.push_back("Tick"); }
     void Hit(int) {}
-    static void Reflect(TypeBuilder<Base>& t) { t.Method("Thaw", &Base::Thaw).Method("Tick", &Base::Tick).Method("Hit", &Base::Hit); }
+    static void Reflect(TypeBuilder<Base>& t) {
+        t.Method("Thaw", &Base::Thaw).Method("Tick", &Base::Tick).Method("Hit", &Base::Hit);
+    }
 };
 
 struct Derived : Base {

@@ -10,10 +10,14 @@ struct Waiter : Component {
     std::vector<double> wakes; // real time at each wake-up
     Routine Wait(WaitKind kind, float seconds, int times) {
         for (int i = 0; i < times; ++i) {
-            if (kind == WaitKind::Seconds) co_await Seconds{seconds};
-            else if (kind == WaitKind::RealSeconds) co_await RealSeconds{seconds};
-            else if (kind == WaitKind::FixedStep) co_await NextFixedStep{};
-            else co_await NextFrame{};
+            if (kind == WaitKind::Seconds)
+                co_await Seconds{seconds};
+            else if (kind == WaitKind::RealSeconds)
+                co_await RealSeconds{seconds};
+            else if (kind == WaitKind::FixedStep)
+                co_await NextFixedStep{};
+            else
+                co_await NextFrame{};
             wakes.push_back(World::Current().time().realtime);
         }
     }
@@ -62,8 +66,10 @@ TEST_P(RoutineTimeScale, GameTimeWaitsStretchRealTimeWaitsDoNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, RoutineTimeScale,
-                         ::testing::Values(ScaleCase{WaitKind::Seconds, 1.0f, 1.0}, ScaleCase{WaitKind::Seconds, 0.3f, 1.0 / 0.3},
-                                           ScaleCase{WaitKind::Seconds, 0.0f, -1}, ScaleCase{WaitKind::RealSeconds, 0.3f, 1.0},
+                         ::testing::Values(ScaleCase{WaitKind::Seconds, 1.0f, 1.0},
+                                           ScaleCase{WaitKind::Seconds, 0.3f, 1.0 / 0.3},
+                                           ScaleCase{WaitKind::Seconds, 0.0f, -1},
+                                           ScaleCase{WaitKind::RealSeconds, 0.3f, 1.0},
                                            ScaleCase{WaitKind::RealSeconds, 0.0f, 1.0}));
 
 TEST_F(RoutineFixture, DelayedCallsFollowGameTime) {

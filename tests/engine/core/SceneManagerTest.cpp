@@ -31,10 +31,12 @@ struct SceneFixture : ::testing::Test {
     SceneFixture() {
         TypeRegistry::Register<Keeper>("Test.Keeper");
         TypeRegistry::Register<Loader>("Test.Loader");
-        tw.WriteContent("Scenes/First.json",
-                        R"({"objects": [{"name": "Old"}, {"name": "Root", "components": [{"type": "Test.Keeper", "fields": {"score": 1}}]}]})");
+        tw.WriteContent(
+            "Scenes/First.json",
+            R"({"objects": [{"name": "Old"}, {"name": "Root", "components": [{"type": "Test.Keeper", "fields": {"score": 1}}]}]})");
         tw.WriteContent("Scenes/Second.json", R"({"objects": [{"name": "New"}]})");
-        tw.WriteContent("Scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+        tw.WriteContent("Scenes/Broken.json",
+                        R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
     }
 };
 

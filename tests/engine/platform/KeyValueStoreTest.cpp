@@ -469,12 +469,15 @@ TEST_F(StoreFileTest, KilledWhileSavingLeavesOneWholeRecord) {
         close(fds[1]);
         int ready = 0;
         ASSERT_EQ(read(fds[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready));
+        // Wait for one whole save first, so every kill lands in a later one however slow the machine.
+        int first = 0;
+        ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
         usleep(static_cast<useconds_t>(delayMicros(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself with status " << status;
-        const int reported = LastReported(fds[0], committed);
+        const int reported = LastReported(fds[0], first);
         close(fds[0]);
 
         auto store = Open();
@@ -486,8 +489,7 @@ TEST_F(StoreFileTest, KilledWhileSavingLeavesOneWholeRecord) {
         if (version > committed) ++advanced;
         committed = version;
     }
-    // Kills that all land before the first save would prove nothing.
-    EXPECT_GT(advanced, kTrials / 2);
+    EXPECT_EQ(advanced, kTrials);
 }
 
 } // namespace

@@ -14,7 +14,9 @@ struct Inner {
     int level = 1;
     std::string label = "a";
     bool operator==(const Inner&) const = default;
-    static void Reflect(TypeBuilder<Inner>& t) { t.Field("level", &Inner::level).Field("label", &Inner::label); }
+    static void Reflect(TypeBuilder<Inner>& t) {
+        t.Field("level", &Inner::level).Field("label", &Inner::label);
+    }
 };
 
 struct Save {
@@ -31,8 +33,8 @@ struct Save {
     AnimationCurve curve = AnimationCurve::Linear(0, 0, 1, 1);
     bool operator==(const Save& o) const {
         return coins == o.coins && volume == o.volume && sound == o.sound && lastLogin == o.lastLogin &&
-               weather == o.weather && spot == o.spot && tint == o.tint && levels == o.levels && inner == o.inner &&
-               history == o.history && curve.keys() == o.curve.keys();
+               weather == o.weather && spot == o.spot && tint == o.tint && levels == o.levels &&
+               inner == o.inner && history == o.history && curve.keys() == o.curve.keys();
     }
     static void Reflect(TypeBuilder<Save>& t) {
         t.Field("coins", &Save::coins)
@@ -123,7 +125,8 @@ TEST(JsonRecord, LenientReadTakesWhatReadsAndReportsTheRest) {
     s.coins = 3;
     s.volume = 0.5f;
     s.levels = {7};
-    JsonReadResult r = FromJsonOverwriteLenient(R"({"coins": 10, "volume": "loud", "levels": [1, "x"], "sound": false})", s);
+    JsonReadResult r =
+        FromJsonOverwriteLenient(R"({"coins": 10, "volume": "loud", "levels": [1, "x"], "sound": false})", s);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.skipped, (std::vector<std::string>{"volume", "levels"}));
     EXPECT_EQ(s.coins, 10);
