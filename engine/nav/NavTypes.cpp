@@ -1,0 +1,9 @@
+#include "engine/nav/NavTypes.h"
+
+#include "engine/reflect/TypeBuilder.h"
+
+namespace engine {
+
+void RegisterNavTypes() {}
+
+} // namespace engine

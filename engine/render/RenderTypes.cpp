@@ -1,0 +1,9 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/reflect/TypeBuilder.h"
+
+namespace engine {
+
+void RegisterRenderTypes() {}
+
+} // namespace engine

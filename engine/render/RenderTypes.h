@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers this module's components and assets by name, for content.
+void RegisterRenderTypes();
+
+} // namespace engine
