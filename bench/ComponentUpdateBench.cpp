@@ -58,8 +58,8 @@ struct RawTicker : RawBase {
 };
 
 void PerItem(benchmark::State& state, const char* name, double items) {
-    state.counters[name] =
-        benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters[name] = benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
 void CheckQuiet(benchmark::State& state, test::TestWorld& tw) {

@@ -49,7 +49,11 @@ Json Leaf(const std::string& name, const std::string& rootId, int i) {
             {"components",
              {{{"type", "BenchPart"},
                {"fields",
-                {{"hits", i}, {"speed", 1.5}, {"offset", {1, 2, 3}}, {"label", name}, {"buddy", {{"ref", rootId}}}}}},
+                {{"hits", i},
+                 {"speed", 1.5},
+                 {"offset", {1, 2, 3}},
+                 {"label", name},
+                 {"buddy", {{"ref", rootId}}}}}},
               {{"type", "BenchSpin"}, {"fields", {{"axis", {0, 0, 1}}, {"degreesPerSecond", 45}}}}}}};
 }
 
@@ -65,10 +69,11 @@ Json Crate() {
         }
         groups.push_back({{"name", "Group" + std::to_string(g)}, {"children", std::move(leaves)}});
     }
-    return {{"name", "Crate"},
-            {"id", "root"},
-            {"components", {{{"type", "BenchPart"}, {"fields", {{"hits", 1}, {"partner", {{"ref", "#core"}}}}}}}},
-            {"children", std::move(groups)}};
+    return {
+        {"name", "Crate"},
+        {"id", "root"},
+        {"components", {{{"type", "BenchPart"}, {"fields", {{"hits", 1}, {"partner", {{"ref", "#core"}}}}}}}},
+        {"children", std::move(groups)}};
 }
 
 // 20 roots of 10 objects each: 200 objects.
@@ -88,8 +93,8 @@ Json Yard() {
 }
 
 void PerItem(benchmark::State& state, const char* name, double items) {
-    state.counters[name] =
-        benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters[name] = benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
 std::unique_ptr<World> MakeWorld(const std::filesystem::path& content) {
@@ -143,11 +148,16 @@ void SceneLoad(benchmark::State& state, bool cold) {
     const auto objects = static_cast<double>(world->objectCount());
     PerItem(state, "per_object", objects);
     state.counters["objects"] = objects;
-    if (!ok || !log.entries.empty()) state.SkipWithError(("the scene did not load quietly: " + log.Text()).c_str());
+    if (!ok || !log.entries.empty())
+        state.SkipWithError(("the scene did not load quietly: " + log.Text()).c_str());
 }
 
-void BM_SceneLoad(benchmark::State& state) { SceneLoad(state, false); }
-void BM_SceneLoad_ColdCache(benchmark::State& state) { SceneLoad(state, true); }
+void BM_SceneLoad(benchmark::State& state) {
+    SceneLoad(state, false);
+}
+void BM_SceneLoad_ColdCache(benchmark::State& state) {
+    SceneLoad(state, true);
+}
 BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneLoad_ColdCache)->Unit(benchmark::kMicrosecond);
 

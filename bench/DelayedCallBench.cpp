@@ -43,8 +43,8 @@ struct RawLater {
 };
 
 void PerItem(benchmark::State& state, const char* name, double items) {
-    state.counters[name] =
-        benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters[name] = benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
 // Args: calls pending, calls fired per second. The delays are spread evenly over one period.
@@ -61,7 +61,8 @@ void BM_DelayedCalls(benchmark::State& state) {
         pingers.back()->period = static_cast<float>(period);
     }
     for (int k = 0; k < pending; ++k)
-        pingers[static_cast<size_t>(k % kPingers)]->Invoke("Ping", static_cast<float>(period * (k + 0.5) / pending));
+        pingers[static_cast<size_t>(k % kPingers)]->Invoke("Ping",
+                                                           static_cast<float>(period * (k + 0.5) / pending));
     w.Step();
     int64_t before = 0;
     for (Pinger* p : pingers) before += p->pings;
@@ -69,9 +70,10 @@ void BM_DelayedCalls(benchmark::State& state) {
     int64_t fired = -before;
     for (Pinger* p : pingers) fired += p->pings;
     state.counters["fired_per_frame"] = static_cast<double>(fired) / static_cast<double>(state.iterations());
-    state.counters["per_call"] = benchmark::Counter(static_cast<double>(fired), benchmark::Counter::kIsRate |
-                                                                                   benchmark::Counter::kInvert);
-    if (w.delayedCalls().count() != static_cast<size_t>(pending)) state.SkipWithError("the pending count drifted");
+    state.counters["per_call"] = benchmark::Counter(
+        static_cast<double>(fired), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (w.delayedCalls().count() != static_cast<size_t>(pending))
+        state.SkipWithError("the pending count drifted");
     if (!tw.log().entries.empty()) state.SkipWithError(("the world logged: " + tw.log().Text()).c_str());
 }
 BENCHMARK(BM_DelayedCalls)->Args({100, 100})->Args({10000, 100})->Args({100, 1000})->Args({10000, 1000});
@@ -99,9 +101,13 @@ void BM_DelayedCalls_RawHeap(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["fired_per_frame"] = static_cast<double>(fired) / static_cast<double>(state.iterations());
-    state.counters["per_call"] = benchmark::Counter(static_cast<double>(fired), benchmark::Counter::kIsRate |
-                                                                                   benchmark::Counter::kInvert);
+    state.counters["per_call"] = benchmark::Counter(
+        static_cast<double>(fired), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DelayedCalls_RawHeap)->Args({100, 100})->Args({10000, 100})->Args({100, 1000})->Args({10000, 1000});
+BENCHMARK(BM_DelayedCalls_RawHeap)
+    ->Args({100, 100})
+    ->Args({10000, 100})
+    ->Args({100, 1000})
+    ->Args({10000, 1000});
 
 } // namespace bench_delayed

@@ -33,8 +33,8 @@ BareRoutine BareEveryFrame() {
 }
 
 void PerItem(benchmark::State& state, const char* name, double items) {
-    state.counters[name] =
-        benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters[name] = benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
 void BM_RoutineResume(benchmark::State& state) {

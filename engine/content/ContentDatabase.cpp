@@ -157,6 +157,7 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, std::ve
             ReadRecordFields(*type, type->fromAsset(asset.get()), j["fields"], ctx);
             loadingAssets_.erase(key);
         }
+        if (!ctx.hasErrors()) asset->AfterLoad(ctx);
     }
     if (ctx.hasErrors()) {
         auto e = ctx.TakeErrors();
