@@ -101,7 +101,10 @@ int Check(const fs::path& content) {
     for (const auto& name : db->List(ContentKind::Config)) {
         ++counts[3];
         std::vector<ContentError> errors;
-        db->LoadDocument(ContentKind::Config, name, errors);
+        auto doc = db->LoadDocument(ContentKind::Config, name, errors);
+        // A configuration file with a type is an asset, checked as one.
+        if (doc && doc->json.is_object() && doc->json.contains("type"))
+            db->LoadAsset("Config/" + name, errors);
         all.insert(all.end(), errors.begin(), errors.end());
     }
     for (const auto& name : db->List(ContentKind::Asset)) {

@@ -1,12 +1,86 @@
 #include "game/GameTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/app/Black.h"
 #include "game/app/DemoDirector.h"
+#include "game/app/QualityManager.h"
+#include "game/audio/GiveMeTheMusic.h"
+#include "game/audio/MakeNoiseZuno.h"
+#include "game/audio/VibrationController.h"
+#include "game/camera/CamShake.h"
+#include "game/camera/CamSlowMotionDelay.h"
+#include "game/camera/CameraFOVLerp.h"
+#include "game/camera/CameraFollow.h"
+#include "game/camera/CameraSmoothFollowZuno.h"
+#include "game/data/DynamicConfig.h"
+#include "game/data/Enums.h"
+#include "game/data/GameConfig.h"
+#include "game/data/GameDatas.h"
+#include "game/data/StartOperations.h"
+#include "game/data/ZunoPrefab.h"
+#include "game/level/CamControlTrigger.h"
+#include "game/level/CamSetup.h"
+#include "game/level/CameraSetup.h"
+#include "game/level/DifficultySetup.h"
+#include "game/level/EventingScript.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelManagerSimple.h"
+#include "game/level/PlaySound.h"
+#include "game/level/PlayerSetup.h"
+#include "game/level/ShakeCamera.h"
+#include "game/level/SpawnSideKickSetup.h"
+#include "game/level/StageSetupSimple.h"
+#include "game/level/StageZuno.h"
+#include "game/level/Vibrate.h"
+#include "game/player/PlayerVoice.h"
+#include "game/player/ZunoPlayerController.h"
+#include "game/ui/DamageIndicator.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
 void RegisterGameTypes() {
-    engine::TypeRegistry::Register<DemoDirector>("DemoDirector");
+    using engine::TypeRegistry;
+    RegisterSharedEnums();
+    TypeRegistry::RegisterEnum<GameType::GameState>(
+        {{"CUT_SCENE", 0}, {"DEATH_TIMER", 1}, {"FAILED", 2}, {"GAME", 3}, {"PREPARE", 4}, {"SUCCESS", 5}});
+    TypeRegistry::Register<DemoDirector>("DemoDirector");
+
+    TypeRegistry::Register<DynamicConfig>("DynamicConfig");
+    TypeRegistry::Register<GameConfig>("GameConfig");
+    TypeRegistry::Register<GameDatas>("GameDatas");
+    TypeRegistry::Register<ZunoPrefab>("ZunoPrefab");
+    TypeRegistry::Register<StartOperations>("StartOperations");
+
+    TypeRegistry::Register<CamSetup>("CamSetup");
+    TypeRegistry::Register<StageZuno>("StageZuno");
+    TypeRegistry::Register<LevelManagerSimple>("LevelManagerSimple");
+    TypeRegistry::Register<StageSetupSimple>("StageSetupSimple");
+    TypeRegistry::Register<PlayerSetup>("PlayerSetup");
+    TypeRegistry::Register<CameraSetup>("CameraSetup");
+    TypeRegistry::Register<CamControlTrigger>("CamControlTrigger");
+    TypeRegistry::Register<SpawnSideKickSetup>("SpawnSideKickSetup");
+    TypeRegistry::Register<DifficultySetup>("DifficultySetup");
+    TypeRegistry::Register<GameManager>("GameManager");
+    TypeRegistry::Register<EventingScript>("EventingScript");
+    TypeRegistry::Register<PlaySound>("PlaySound");
+    TypeRegistry::Register<Vibrate>("Vibrate");
+    TypeRegistry::Register<ShakeCamera>("ShakeCamera");
+
+    TypeRegistry::Register<UIManager>("UIManager");
+    TypeRegistry::Register<DamageIndicator>("DamageIndicator");
+    TypeRegistry::Register<ZunoPlayerController>("ZunoPlayerController");
+    TypeRegistry::Register<PlayerVoice>("PlayerVoice");
+    TypeRegistry::Register<CameraFollow>("CameraFollow");
+    TypeRegistry::Register<CamShake>("CamShake");
+    TypeRegistry::Register<CamSlowMotionDelay>("CamSlowMotionDelay");
+    TypeRegistry::Register<CameraFOVLerp>("CameraFOVLerp");
+    TypeRegistry::Register<CameraSmoothFollowZuno>("CameraSmoothFollowZuno");
+    TypeRegistry::Register<MakeNoiseZuno>("MakeNoiseZuno");
+    TypeRegistry::Register<GiveMeTheMusic>("GiveMeTheMusic");
+    TypeRegistry::Register<VibrationController>("VibrationController");
+    TypeRegistry::Register<Black>("Black");
+    TypeRegistry::Register<QualityManager>("QualityManager");
 }
 
 } // namespace game

@@ -81,7 +81,7 @@ std::shared_ptr<const ContentDocument> ContentDatabase::LoadDocument(ContentKind
     doc->file = file;
     try {
         doc->json = Json::parse(buf.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         std::string what = e.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix.
         if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
@@ -118,10 +118,13 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, std::ve
     std::string key(path);
     if (auto it = assets_.find(key); it != assets_.end()) return it->second;
     if (loadingAssets_.count(key)) {
-        errors.push_back({"Assets/" + key + ".json", "", "the asset refers back to itself"});
+        errors.push_back({key + ".json", "", "the asset refers back to itself"});
         return nullptr;
     }
-    auto doc = LoadDocument(ContentKind::Asset, path, errors);
+    // Configuration assets live in Config/ beside the other configuration files.
+    const bool isConfig = key.rfind("Config/", 0) == 0;
+    auto doc = isConfig ? LoadDocument(ContentKind::Config, key.substr(7), errors)
+                        : LoadDocument(ContentKind::Asset, path, errors);
     if (!doc) return nullptr;
     ReadContext ctx(doc->file);
     ctx.allowReferences = false;
@@ -157,7 +160,10 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, std::ve
             ReadRecordFields(*type, type->fromAsset(asset.get()), j["fields"], ctx);
             loadingAssets_.erase(key);
         }
-        if (!ctx.hasErrors()) asset->AfterLoad(ctx);
+        if (!ctx.hasErrors()) {
+            ReadContext::Scope s(ctx, "fields");
+            asset->AfterLoad(ctx);
+        }
     }
     if (ctx.hasErrors()) {
         auto e = ctx.TakeErrors();

@@ -150,7 +150,9 @@ TEST_P(MalformedContent, GivesItsOwnClearErrorAndLoadsNothing) {
     std::string text = tw.log().Text();
     EXPECT_NE(text.find("Scenes/Bad.json"), std::string::npos) << text;
     EXPECT_NE(text.find(c.error), std::string::npos) << text;
-    if (*c.path) EXPECT_NE(text.find(std::string("at ") + c.path + ":"), std::string::npos) << text;
+    if (*c.path) {
+        EXPECT_NE(text.find(std::string("at ") + c.path + ":"), std::string::npos) << text;
+    }
     EXPECT_NE(tw.Find("Before"), nullptr) << "a failed load leaves the current scene as it was";
     EXPECT_EQ(tw.world().objectCount(), 1);
 }

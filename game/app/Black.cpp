@@ -1,0 +1,13 @@
+#include "game/app/Black.h"
+
+namespace game {
+
+void Black::Reflect(engine::TypeBuilder<Black>& t) {
+    t.Method("BlackOut", &Black::BlackOut);
+}
+
+void Black::BlackOut() {
+    ++blackOuts;
+}
+
+} // namespace game

@@ -1,0 +1,17 @@
+#include "game/audio/VibrationController.h"
+
+namespace game {
+
+void VibrationController::Reflect(engine::TypeBuilder<VibrationController>& t) {
+    t.Method("Vibrate", &VibrationController::VibrateKind);
+}
+
+void VibrationController::Vibrate(HapticKind kind) {
+    requests.push_back({kind, 0, 0, false});
+}
+
+void VibrationController::Vibrate(float intensity, float sharpness) {
+    requests.push_back({HapticKind::None, intensity, sharpness, true});
+}
+
+} // namespace game

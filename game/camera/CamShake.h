@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+// Camera shake.
+class CamShake : public engine::Component {};
+
+} // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/data/DynamicConfig.h"
+#include "game/data/Enums.h"
+
+namespace game {
+
+// The game's configuration, authored in content and never changed while the game runs.
+// Tokens and keys are configuration values: they live in the asset, not in code, and are never logged.
+class GameConfig : public engine::Asset {
+public:
+    Publisher publisher = Publisher::NoPublisher;
+    GamePlayJoysticMode gamePlayJoysticMode = GamePlayJoysticMode::Drag;
+    int minRandomLevelStart = 1;
+    int minUpdateRequestLevelInd = 0;
+    std::vector<int> levelOrder;
+    std::string adjustToken;
+    std::string adjustTokenInterClick;
+    std::string adjustTokenInterImpression;
+    std::string adjustTokenRewardedClick;
+    std::string adjustTokenRewardedImpression;
+    std::string level_end;
+    std::string level_end_every10;
+    std::string level_end_every5;
+    std::string ironSourceAppKey_Android;
+    std::string ironSourceAppKey_Ios;
+    DynamicConfig dynamicConfigLocal;
+    DynamicConfig dynamicConfig;
+
+    void AfterLoad(engine::ReadContext& ctx) override;
+    static void Reflect(engine::TypeBuilder<GameConfig>& t);
+};
+
+} // namespace game

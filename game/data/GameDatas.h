@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/content/Asset.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace game {
+
+// The player data record: the one record that is saved. Field order is the saved JSON's order.
+class GameDatas : public engine::Asset {
+public:
+    int coinCount = 0;
+    int gemCount = 0;
+    bool soundOn = false;
+    bool haptic = false;
+    bool music = false;
+    bool notification = false;
+    float musicVolume = 1;
+    float soundFXVolume = 1;
+    int levelInd = 0;
+    int lastPlayedLevelInd = 0;
+    bool randomizeLevel = false;
+    float totalSeconds = 0;
+    float sessionSeconds = 0;
+    float levelGameOverSeconds = 0;
+    float levelCompletedSeconds = 0;
+    std::string lastLoginTime;
+    int secretButtonClickCount = 0;
+
+    static void Reflect(engine::TypeBuilder<GameDatas>& t);
+};
+
+} // namespace game

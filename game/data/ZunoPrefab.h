@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/data/GameConfig.h"
+#include "game/data/GameDatas.h"
+
+namespace game {
+
+class QualityManager;
+class VibrationController;
+class Black;
+
+// The root object: survives every scene load and carries what one level scene hands the next.
+class ZunoPrefab : public engine::Component {
+public:
+    int levelFinished = 0;
+    int currentLevelInd = 0;
+    int currentStage = 0;
+    bool slowMotionEffect = false;
+    bool restartLevel = false;
+    int levelRestartCount = 0;
+    std::shared_ptr<GameDatas> gameData;
+    std::shared_ptr<GameConfig> gameConfig;
+    engine::Ref<engine::GameObject> gameUI;
+    engine::Ref<QualityManager> qualityManager;
+    engine::Ref<VibrationController> vibrationController;
+    engine::Ref<Black> black;
+
+    void Awake() override;
+
+    static void Reflect(engine::TypeBuilder<ZunoPrefab>& t);
+};
+
+} // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace game {
+
+// Camera values of a stage, a camera volume or a cut scene. Shared, not copied: a stage's record
+// is also the camera's default, and changes written through it last for the level.
+struct CamSetup {
+    float camDamp = 0;
+    float camHeight = 0;
+    float camDistance = 0;
+    float camXOffset = 0;
+    float camOrbitRotation = 0;
+    bool dontMoveX = false;
+    float camRotationX = 0;
+    float camRotationY = 0;
+    bool changeNormalCamFOV = false;
+    float normalCamFOV = 0;
+    engine::Ref<engine::Transform> stillCam;
+    float stillCamFOV = 0;
+    bool followX = false;
+    bool followY = false;
+    bool followZ = false;
+    bool setDefaultOnExit = false;
+    float overWriteDefaultCamDamp = 0;
+    bool LeftBound = false;
+    bool RightBound = false;
+    bool TopBound = false;
+    bool BottomBound = false;
+    engine::Vector3 rainOffset;
+    float rainRotation = 0;
+
+    static void Reflect(engine::TypeBuilder<CamSetup>& t);
+};
+
+} // namespace game

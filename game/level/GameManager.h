@@ -1,0 +1,134 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/platform/LocalClock.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/audio/HapticKind.h"
+#include "game/data/Enums.h"
+#include "game/level/GameState.h"
+
+namespace game {
+
+class ZunoPrefab;
+class ZunoPlayerController;
+class UIManager;
+class CameraFollow;
+class CamShake;
+class CamSlowMotionDelay;
+class MakeNoiseZuno;
+class GiveMeTheMusic;
+class PlayerVoice;
+class LevelManagerSimple;
+class CameraFOVLerp;
+class CameraSmoothFollowZuno;
+class DamageIndicator;
+struct StageZuno;
+
+// Runs one level attempt: level start, stage set-up, the level clocks and the duel countdown,
+// the duel choice, the level tallies and the successful end of the level.
+class GameManager : public engine::Component {
+public:
+    engine::Ref<ZunoPrefab> _zunoPrefab;
+    engine::Ref<ZunoPlayerController> _zunoPlayerController;
+    std::vector<engine::Ref<engine::GameObject>> _stageTargets;
+    engine::Ref<UIManager> _gameUIManager;
+    engine::Ref<CameraFollow> _cameraFollow;
+    engine::Ref<CamShake> _camShake;
+    engine::Ref<CamSlowMotionDelay> _camSlowMotionDelay;
+    engine::Ref<MakeNoiseZuno> _makeNoise;
+    engine::Ref<GiveMeTheMusic> _giveMeTheMusic;
+    engine::Ref<PlayerVoice> _PlayerVoice;
+    bool _thereIsNoise = false;
+    bool _playerInput = false;
+    engine::Ref<LevelManagerSimple> _levelManager;
+    int _targetKilledCoinCount = 0;
+    int _collectedGemCount = 0;
+    int _collectedCoinCount = 0;
+    int _collectedKeyCount = 0;
+    int _levelCompletedCoinCount = 0;
+    int _levelFailedCoinCount = 0;
+    int _totalCoinCount = 0;
+    int _levelCompletedGemCount = 0;
+    int _levelFailedGemCount = 0;
+    int _totalGemCount = 0;
+    int _levelCompletedKeyCount = 0;
+    int _levelFailedKeyCount = 0;
+    int _totalKeyCount = 0;
+    int _videoBonusCoinCount = 0;
+    int _videoBonusGemCount = 0;
+    int _videoBonusKeyCount = 0;
+    LevelEndOfferType _offerType = LevelEndOfferType::Coin;
+    engine::Ref<engine::Transform> rain;
+    bool musicStart = false;
+    int _X1X2Value = 0;
+    bool test = false;
+    static inline bool levelFinished = false;
+    engine::Ref<CameraFOVLerp> cameraFovLerp;
+    engine::Ref<CameraSmoothFollowZuno> cameraSmoothFollowZuno;
+    std::vector<engine::Ref<engine::GameObject>> _collectGoldFX;
+    int _collectGoldFXIndex = 0;
+    engine::Ref<DamageIndicator> damageIndicator;
+    bool optionSelected = false;
+    int damageBarHitSpeed = 0;
+    bool zunoPlayerCanHit = false;
+    bool opponetCanHit = false;
+    int winSide = 0;
+    int randomOpponentSelection = 0;
+    int ourSelection = 0;
+
+    // Setting a value outside 0 to 5 throws std::out_of_range.
+    GameType::GameState GameState() const { return gameState_; }
+    void SetGameState(GameType::GameState state);
+    void SetGameStateValue(int state) { SetGameState(static_cast<GameType::GameState>(state)); }
+
+    void Start() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+
+    void StageSetup(bool loadStage);
+    void StartTheGame();
+    void ChooseOption(int optionId);
+    void TryChoosingAgain();
+    void ReturnStartPosition(int whoCalled);
+    void ActivateGettingHit();
+    void SetDamageBarHitSpeed(int hitSpeed);
+    void StartMusic();
+    void UpdateCoinCount();
+    void UpdateGemCount();
+    void ActivateKey();
+    void UpdateLevelCompletedCoinCount();
+    void StageEndNewAfterTime();
+    void StageEndNew();
+    engine::Routine Thunder();
+
+    // Runs the action unless the application is quitting.
+    static void QuitControl(const std::function<void()>& action);
+    static bool isQuittingNow() { return isQuitting_; }
+    // A new application run: the shared flags start over.
+    static void ResetShared() {
+        levelFinished = false;
+        isQuitting_ = false;
+    }
+
+    static void Reflect(engine::TypeBuilder<GameManager>& t);
+
+private:
+    void LevelStart();
+    void CondenseStage(size_t index);
+    StageZuno* CurrentStage();
+    void Pulse(HapticKind kind);
+    engine::Routine EndAfter(float seconds);
+
+    GameType::GameState gameState_ = GameType::GameState::GAME;
+    engine::LocalDateTime now_{};
+    engine::Ref<engine::GameObject> sun_;
+    static inline bool isQuitting_ = false;
+};
+
+} // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/data/Enums.h"
+
+namespace game {
+
+class GameManager;
+
+// The in-level user interface: HUD, level-end screens. The game manager drives it.
+class UIManager : public engine::Component {
+public:
+    engine::Ref<GameManager> _gameManager;
+
+    void UpdateCountDownTimer();
+    void HideCountDownTimer();
+    void GameOver(int reason);
+    void LevelCompleted();
+    void UpdateCoinCountText();
+    void UpdateGemCountText();
+    void ActivateKey(int count);
+    void SetLevelName();
+    void HideStartButton();
+    void ActivateOptionButtons();
+    void SetButtonsNew(Option option);
+    void SetButtons(bool first, bool second, bool third);
+    void ActivateDamageIndicatorButton(bool on);
+    void BlackAnim(const std::string& name);
+
+    // The last countdown value shown; blank when hidden.
+    std::string countDownText;
+    // Every call, by name, for tests and transcripts.
+    std::vector<std::string> calls;
+
+    static void Reflect(engine::TypeBuilder<UIManager>& t);
+};
+
+} // namespace game

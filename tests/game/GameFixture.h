@@ -1,0 +1,100 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/FixedLocalClock.h"
+#include "engine/platform/Platform.h"
+#include "engine/testing/TestWorld.h"
+#include "game/GameTypes.h"
+#include "game/data/ZunoPrefab.h"
+#include "game/level/GameManager.h"
+
+namespace game::test {
+
+// A level scene on small content of its own: a configuration, the root object template, and
+// levels whose countdown and stage count the test chooses.
+struct GameFixture : ::testing::Test {
+    engine::test::TestWorld tw{0.02};
+    engine::FixedLocalClock* clock = nullptr;
+
+    GameFixture() {
+        RegisterGameTypes();
+        engine::Platform::Reset();
+        engine::Platform::SetStore(engine::KeyValueStore::OpenInMemory());
+        auto c = std::make_unique<engine::FixedLocalClock>(engine::LocalDateTime{2026, 12, 23, 7, 5, 9, 0});
+        clock = c.get();
+        engine::Platform::SetLocalClock(std::move(c));
+        GameManager::ResetShared();
+        WriteConfig("[4, 7, 2]", 2);
+        WriteRoot();
+        for (int n : {2, 4, 7}) WriteLevel(n, 2, 6);
+        tw.WriteContent("Resources/CollectGoldFX.json", R"({"name": "CollectGoldFX"})");
+        tw.WriteContent("Resources/ZunoPlayer.json",
+                        R"({"name": "ZunoPlayer", "components": [{"type": "ZunoPlayerController"}]})");
+        tw.WriteContent("Assets/Data/GameDatas.json", R"({"type": "GameDatas", "fields": {}})");
+        WriteScene("Level", "");
+    }
+    ~GameFixture() override { engine::Platform::Reset(); }
+
+    void WriteConfig(const std::string& levelOrder, int minRandom) {
+        tw.WriteContent("Config/GameConfig.json",
+                        R"({"type": "GameConfig", "fields": {"levelOrder": )" + levelOrder +
+                            R"(, "minRandomLevelStart": )" + std::to_string(minRandom) +
+                            R"(, "dynamicConfig": {"startCoinCount": 100, "startGemCount": 5,
+            "LevelCompletedCC": 50, "LevelCompletedGC": 3}}})");
+    }
+    void WriteRoot() {
+        tw.WriteContent("Resources/ZunoPrefab.json", R"({"name": "ZunoPrefab", "components": [
+            {"type": "ZunoPrefab", "fields": {"gameData": {"asset": "Data/GameDatas"}, "gameConfig": {"asset": "Config/GameConfig"}, "gameUI": {"ref": "#ui"}}},
+            {"type": "StartOperations", "fields": {"gameData": {"asset": "Data/GameDatas"}, "gameConfig": {"asset": "Config/GameConfig"}}},
+            {"type": "VibrationController"}],
+            "children": [{"id": "ui", "name": "GameUI", "active": false, "components": [{"type": "UIManager"}]}]})");
+    }
+    // Level n with its stages; each stage has a player mark, a camera set-up and stage objects.
+    void WriteLevel(int n, int stages, float countdown, bool hasPlayer = true,
+                    const std::string& extra = "") {
+        std::string refs, children;
+        for (int i = 0; i < stages; ++i) {
+            std::string s = std::to_string(i);
+            refs += (i ? ", " : "") + std::string(R"({"ref": "#s)") + s + "\"}";
+            children +=
+                (i ? ", " : "") + std::string(R"({"id": "s)") + s + R"(", "name": "Stage)" + s +
+                R"(", "components": [{"type": "StageSetupSimple", "fields": {"musicType": )" +
+                std::to_string(i + 1) + R"(, "stageObjects": {"ref": "#o)" + s + R"("}}}],
+                "children": [{"name": "Mark)" +
+                s + R"(", "transform": {"position": [)" + std::to_string(i * 10) +
+                R"(, 1.5, 0]}, "components": [{"type": "PlayerSetup", "fields": {"dontUsePlayerPosition": true}}]},
+                             {"name": "Cam", "components": [{"type": "CameraSetup", "fields": {"camSetup": {"camDamp": 1}}}]},
+                             {"id": "o)" +
+                s + R"(", "name": "Objects)" + s + "\"}]}";
+        }
+        tw.WriteContent("Resources/Levels/Level" + std::to_string(n) + ".json",
+                        R"({"name": "Level)" + std::to_string(n) +
+                            R"(", "components": [{"type": "LevelManagerSimple", "fields": {
+                "hasPlayer": )" +
+                            (hasPlayer ? "true" : "false") + R"(, "countDownTimer": )" +
+                            std::to_string(countdown) + R"(, "levelStages": [)" + refs + "]}}]" + extra +
+                            R"(, "children": [)" + children + "]}");
+    }
+    void WriteScene(const std::string& name, const std::string& gameManagerFields) {
+        tw.WriteContent("Scenes/" + name + ".json", R"({"objects": [
+            {"name": "GameManager", "components": [{"type": "GameManager", "fields": {)" +
+                                                        gameManagerFields + R"(}}]},
+            {"name": "Sound", "components": [{"type": "MakeNoiseZuno"}, {"type": "GiveMeTheMusic"}, {"type": "PlayerVoice"}]},
+            {"name": "Camera", "components": [{"type": "CameraFollow"}]}]})");
+    }
+    // Loads the level scene and runs its first frame, where the level starts.
+    GameManager* StartLevel(const std::string& scene = "Level") {
+        EXPECT_TRUE(tw.LoadScene(scene)) << tw.log().Text();
+        tw.Step();
+        return engine::FindObjectOfType<GameManager>();
+    }
+    ZunoPrefab* Root() { return engine::FindObjectOfType<ZunoPrefab>(); }
+    GameDatas& Data() { return *Root()->gameData; }
+    UIManager* Hud();
+    int Count(const std::string& call);
+};
+
+} // namespace game::test
