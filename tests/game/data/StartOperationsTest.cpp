@@ -49,7 +49,8 @@ TEST_F(SaveFixture, AFirstRunGetsItsStartValuesButWritesNothingUntilPauseOrQuit)
     tw.world().SendApplicationPause(true);
     ASSERT_TRUE(Platform::store().HasKey("GameDatas"));
     std::vector<std::string> members;
-    for (auto it = Stored().begin(); it != Stored().end(); ++it) members.push_back(it.key());
+    Json stored = Stored();
+    for (auto it = stored.begin(); it != stored.end(); ++it) members.push_back(it.key());
     EXPECT_EQ(members, (std::vector<std::string>{
                            "coinCount", "gemCount", "soundOn", "haptic", "music", "notification",
                            "musicVolume", "soundFXVolume", "levelInd", "lastPlayedLevelInd", "randomizeLevel",

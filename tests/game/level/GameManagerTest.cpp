@@ -77,8 +77,9 @@ TEST_P(LevelPick, LoadsTheLevelOfTheLevelOrder) {
         EXPECT_EQ(Data().lastPlayedLevelInd, Root()->currentLevelInd);
         if (!c.randomize) break;
     }
-    if (c.randomize && c.randomizeAfter)
+    if (c.randomize && c.randomizeAfter) {
         EXPECT_EQ(seen.size(), c.allowed.size()) << "every level of the range can be drawn";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
