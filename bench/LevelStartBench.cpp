@@ -1,0 +1,45 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/EngineTypes.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "game/GameTypes.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelManagerSimple.h"
+
+namespace {
+
+// From loading the level scene to the end of its first frame, where the level starts: the root
+// object, the 6-stage level, the gold-puff pool, the stage records and the first stage set-up.
+void BM_LevelStart_SixStages(benchmark::State& state) {
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    auto content = std::make_shared<engine::ContentDatabase>(std::string(ZUNO_SOURCE_DIR) + "/content");
+    size_t stages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Platform::SetStore(engine::KeyValueStore::OpenInMemory());
+        engine::Platform::store().SetString("GameDatas", R"({"levelInd": 3})");
+        content->ClearCache();
+        {
+            engine::World world(std::make_unique<engine::FixedClock>());
+            world.SetContent(content);
+            state.ResumeTiming();
+            world.scenes().LoadSceneNow("Level");
+            world.Step();
+            state.PauseTiming();
+            auto* lm = world.FindObjectOfType<game::LevelManagerSimple>();
+            stages = lm ? lm->stages.size() : 0;
+        }
+        state.ResumeTiming();
+    }
+    if (stages != 6) state.SkipWithError("the level did not start with 6 stages");
+    state.counters["stages"] = static_cast<double>(stages);
+    engine::Platform::Reset();
+}
+BENCHMARK(BM_LevelStart_SixStages)->Unit(benchmark::kMicrosecond);
+
+} // namespace
