@@ -96,6 +96,34 @@ TEST(Cli, StrictPlayFailsWhenAnErrorWasLogged) {
     EXPECT_NE(Cli("play --scene Missing --strict" + common).status, 0);
 }
 
+TEST(Cli, ALevelRunLeavesTheSaveThePrefsCommandShows) {
+    engine::test::TempDir data;
+    std::string play = "play --scene Level --seconds 3 --content " + kContent + " --data-dir " + data.path().string();
+    std::string prefs = "prefs --data-dir " + data.path().string();
+    ASSERT_EQ(Cli(play).status, 0);
+    CliRun first = Cli(prefs);
+    ASSERT_EQ(first.status, 0) << first.out;
+    auto store = engine::Json::parse(first.out);
+    ASSERT_TRUE(store.contains("DownloadDate") && store.contains("GameDatas")) << first.out;
+    EXPECT_EQ(store["DownloadDate"].get<std::string>().size(), 8u);
+    auto save = engine::Json::parse(store["GameDatas"].get<std::string>());
+    EXPECT_EQ(save["levelInd"], 1);
+    EXPECT_EQ(save["musicVolume"], 0.5);
+    EXPECT_EQ(save["soundFXVolume"], 1.0);
+    for (const char* s : {"soundOn", "music", "haptic", "notification"}) EXPECT_EQ(save[s], true) << s;
+    EXPECT_EQ(save["coinCount"], 100);
+    EXPECT_EQ(save["gemCount"], 5);
+    EXPECT_EQ(save["lastPlayedLevelInd"], 1);
+    EXPECT_EQ(save["lastLoginTime"].get<std::string>().size(), 14u);
+    float total = save["totalSeconds"].get<float>();
+    EXPECT_NEAR(total, 3.0f, 0.05f);
+
+    ASSERT_EQ(Cli(play).status, 0);
+    auto again = engine::Json::parse(engine::Json::parse(Cli(prefs).out)["GameDatas"].get<std::string>());
+    EXPECT_NEAR(again["totalSeconds"].get<float>(), total + 3.0f, 0.05f);
+    EXPECT_NEAR(again["sessionSeconds"].get<float>(), 3.0f, 0.05f);
+}
+
 TEST(Cli, PrefsPrintsTheStoreAsJson) {
     engine::test::TempDir dir;
     CliRun r = Cli("prefs --data-dir " + dir.path().string());
