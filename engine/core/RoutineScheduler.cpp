@@ -86,59 +86,49 @@ bool RoutineScheduler::IsRunning(Coroutine routine) const {
     return false;
 }
 
-void RoutineScheduler::ResumeFrame(const TimeState& t) {
+template <class Ready> void RoutineScheduler::Walk(Ready ready) {
     ++walking_;
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
-        Entry& e = entries_[i];
-        if (e.dead) continue;
-        auto& p = e.root.promise();
-        bool ready = false;
-        switch (p.wait) {
-        case WaitKind::None:
-            ready = true;
-            break;
-        case WaitKind::NextFrame:
-            ready = t.frameCount > p.waitFrame;
-            break;
-        case WaitKind::Seconds:
-            ready = t.frameCount > p.waitFrame && t.time >= p.waitUntil;
-            break;
-        case WaitKind::RealSeconds:
-            ready = t.frameCount > p.waitFrame && t.realtime >= p.waitUntil;
-            break;
-        case WaitKind::FixedStep:
-            ready = false;
-            break;
-        case WaitKind::Until:
-            if (t.frameCount > p.waitFrame) {
-                try {
-                    ready = !p.until || p.until();
-                } catch (...) {
-                    World::LogCurrentException(e.owner, "a routine's wait condition");
-                    Kill(i);
-                    continue;
-                }
-            }
-            break;
+        if (entries_[i].dead) continue;
+        bool go = false;
+        try {
+            go = ready(entries_[i].root.promise());
+        } catch (...) {
+            World::LogCurrentException(entries_[i].owner, "a routine's wait condition");
+            Kill(i);
+            continue;
         }
-        if (ready) Resume(i);
+        if (go) Resume(i);
     }
     --walking_;
     if (walking_ == 0 && dead_ > 0) Compact();
 }
 
+void RoutineScheduler::ResumeFrame(const TimeState& t) {
+    Walk([&](Routine::promise_type& p) {
+        switch (p.wait) {
+        case WaitKind::None:
+            return true;
+        case WaitKind::NextFrame:
+            return t.frameCount > p.waitFrame;
+        case WaitKind::Seconds:
+            return t.frameCount > p.waitFrame && t.time >= p.waitUntil;
+        case WaitKind::RealSeconds:
+            return t.frameCount > p.waitFrame && t.realtime >= p.waitUntil;
+        case WaitKind::FixedStep:
+            return false;
+        case WaitKind::Until:
+            return t.frameCount > p.waitFrame && (!p.until || p.until());
+        }
+        return false;
+    });
+}
+
 void RoutineScheduler::ResumeFixed(const TimeState& t) {
-    ++walking_;
-    const size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Entry& e = entries_[i];
-        if (e.dead) continue;
-        auto& p = e.root.promise();
-        if (p.wait == WaitKind::FixedStep && t.fixedStepCount > p.waitFrame) Resume(i);
-    }
-    --walking_;
-    if (walking_ == 0 && dead_ > 0) Compact();
+    Walk([&](Routine::promise_type& p) {
+        return p.wait == WaitKind::FixedStep && t.fixedStepCount > p.waitFrame;
+    });
 }
 
 void RoutineScheduler::Compact() {

@@ -37,6 +37,7 @@ private:
     void Finish(size_t index);
     bool IsOnStack(Routine::Handle h) const;
     void Compact();
+    template <class Ready> void Walk(Ready ready);
 
     std::vector<Entry> entries_;
     std::vector<Routine::Handle> running_;

@@ -123,10 +123,14 @@ void World::Attach(std::vector<std::unique_ptr<GameObject>> built, Scene* scene)
         Transform* p = go->transform_->parent_;
         go->activeInHierarchy_ = go->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
     }
-    for (GameObject* go : order) {
-        ObjectHandle h = go->handle();
-        for (size_t i = 0; i < go->components_.size(); ++i) {
-            if (ObjectRegistry::Resolve(h) != go || !go->activeInHierarchy_) break;
+    // An Awake may destroy objects further down the list at once, so they are found by handle.
+    std::vector<ObjectHandle> handles;
+    handles.reserve(order.size());
+    for (GameObject* go : order) handles.push_back(go->handle());
+    for (ObjectHandle h : handles) {
+        for (size_t i = 0;; ++i) {
+            auto* go = static_cast<GameObject*>(ObjectRegistry::Resolve(h));
+            if (!go || !go->activeInHierarchy_ || i >= go->components_.size()) break;
             Component& c = *go->components_[i];
             if (!c.destroyed_) ActivateComponent(c);
         }
@@ -498,24 +502,23 @@ GameObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
-void World::SendApplicationPause(bool paused) {
+void World::SendToAll(const char* what, const std::function<void(Component&)>& hook) {
     MakeCurrent();
+    // Held by reference: a callback may destroy other objects on the way.
     std::vector<Ref<Component>> targets;
     for (const auto& go : objects_)
         for (auto& c : go->components_)
             if (c->awoken_ && !c->destroyed_) targets.emplace_back(c.get());
     for (auto& r : targets)
-        if (Component* c = r.get()) SafeCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        if (Component* c = r.get()) SafeCall(c, what, [&] { hook(*c); });
+}
+
+void World::SendApplicationPause(bool paused) {
+    SendToAll("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void World::SendApplicationQuit() {
-    MakeCurrent();
-    std::vector<Ref<Component>> targets;
-    for (const auto& go : objects_)
-        for (auto& c : go->components_)
-            if (c->awoken_ && !c->destroyed_) targets.emplace_back(c.get());
-    for (auto& r : targets)
-        if (Component* c = r.get()) SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    SendToAll("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
 }
 
 uint64_t World::StateHash() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -136,6 +137,7 @@ private:
     void RunStarts();
     void Walk(List list, void (Component::*hook)(), const char* what);
     void OnParentChanged(GameObject& go);
+    void SendToAll(const char* what, const std::function<void(Component&)>& hook);
     void OnComponentAdded(Component& c);
     void OnEnabledChanged(Component& c);
     void ProcessDestroys();
