@@ -11,6 +11,7 @@ namespace engine {
 // Player preferences: string, int and float values under string keys.
 // Writes are visible to reads at once and reach the disk only on Save(), all in one transaction.
 // Not thread-safe; the game touches it from the main thread only.
+// Keys starting with "engine." belong to engine services (the notification schedule).
 class KeyValueStore {
 public:
     struct SaveResult {

@@ -1,5 +1,9 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/platform/HeadlessAnalytics.h"
+#include "engine/platform/HeadlessHaptics.h"
+#include "engine/platform/HeadlessNotifications.h"
+#include "engine/platform/HeadlessReviewPrompt.h"
 #include "engine/platform/LibUuidSource.h"
 #include "engine/platform/SystemLocalClock.h"
 
@@ -10,11 +14,20 @@ struct Services {
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<LocalClock> localClock;
     std::unique_ptr<UuidSource> uuid;
+    std::unique_ptr<HapticsService> haptics;
+    std::unique_ptr<NotificationService> notifications;
+    std::unique_ptr<AnalyticsService> analytics;
+    std::unique_ptr<ReviewPrompt> reviewPrompt;
 };
 
 Services& State() {
     static Services services;
     return services;
+}
+
+template <class Default, class Service> Service& OrDefault(std::unique_ptr<Service>& slot) {
+    if (!slot) slot = std::make_unique<Default>();
+    return *slot;
 }
 } // namespace
 
@@ -25,15 +38,27 @@ KeyValueStore& Platform::store() {
 }
 
 LocalClock& Platform::localClock() {
-    auto& c = State().localClock;
-    if (!c) c = std::make_unique<SystemLocalClock>();
-    return *c;
+    return OrDefault<SystemLocalClock>(State().localClock);
 }
 
 UuidSource& Platform::uuid() {
-    auto& u = State().uuid;
-    if (!u) u = std::make_unique<LibUuidSource>();
-    return *u;
+    return OrDefault<LibUuidSource>(State().uuid);
+}
+
+HapticsService& Platform::haptics() {
+    return OrDefault<HeadlessHaptics>(State().haptics);
+}
+
+NotificationService& Platform::notifications() {
+    return OrDefault<HeadlessNotifications>(State().notifications);
+}
+
+AnalyticsService& Platform::analytics() {
+    return OrDefault<HeadlessAnalytics>(State().analytics);
+}
+
+ReviewPrompt& Platform::reviewPrompt() {
+    return OrDefault<HeadlessReviewPrompt>(State().reviewPrompt);
 }
 
 void Platform::SetStore(std::unique_ptr<KeyValueStore> store) {
@@ -44,6 +69,18 @@ void Platform::SetLocalClock(std::unique_ptr<LocalClock> clock) {
 }
 void Platform::SetUuid(std::unique_ptr<UuidSource> uuid) {
     State().uuid = std::move(uuid);
+}
+void Platform::SetHaptics(std::unique_ptr<HapticsService> haptics) {
+    State().haptics = std::move(haptics);
+}
+void Platform::SetNotifications(std::unique_ptr<NotificationService> notifications) {
+    State().notifications = std::move(notifications);
+}
+void Platform::SetAnalytics(std::unique_ptr<AnalyticsService> analytics) {
+    State().analytics = std::move(analytics);
+}
+void Platform::SetReviewPrompt(std::unique_ptr<ReviewPrompt> reviewPrompt) {
+    State().reviewPrompt = std::move(reviewPrompt);
 }
 
 void Platform::Reset() {
