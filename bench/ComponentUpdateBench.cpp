@@ -47,6 +47,23 @@ struct Toggler : Component {
     }
 };
 
+// Spawns like a gun does: each frame perFrame new objects with a ticker, the oldest destroyed.
+struct Spawner : Component {
+    std::vector<Ref<GameObject>> spawned;
+    size_t next = 0;
+    int perFrame = 100;
+    void Update() override {
+        for (int k = 0; k < perFrame; ++k) {
+            size_t i = next;
+            next = (next + 1) % spawned.size();
+            if (GameObject* old = spawned[i].get()) engine::Destroy(old);
+            GameObject* fresh = GameObject::Create("Spawned");
+            fresh->AddComponent<Ticker>();
+            spawned[i] = fresh;
+        }
+    }
+};
+
 struct RawBase {
     virtual ~RawBase() = default;
     virtual void Update() = 0;
@@ -111,6 +128,20 @@ void BM_ComponentUpdate_RawVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentUpdate_RawVirtualLoop)->Arg(10000);
 
+// The engine's own components in a plain loop: what is left between this and the frame loop is
+// the loop's own work; what is left between this and the raw loop is where the objects live.
+void BM_ComponentUpdate_PlainLoopOverComponents(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    TickerWorld tw(n);
+    std::vector<Component*> components(tw.tickers.begin(), tw.tickers.end());
+    for (auto _ : state) {
+        for (Component* c : components) c->Update();
+        benchmark::ClobberMemory();
+    }
+    PerItem(state, "per_component", n);
+}
+BENCHMARK(BM_ComponentUpdate_PlainLoopOverComponents)->Arg(10000);
+
 // The steady count stays at n; perFrame components come and go during the Update walk.
 void BM_ComponentUpdate_AddDestroy(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -131,6 +162,27 @@ void BM_ComponentUpdate_AddDestroy(benchmark::State& state) {
     CheckQuiet(state, tw.tw);
 }
 BENCHMARK(BM_ComponentUpdate_AddDestroy)->Args({10000, 100});
+
+// Whole objects instead of components: perFrame objects made and perFrame destroyed each frame.
+void BM_ComponentUpdate_SpawnDestroyObjects(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int perFrame = static_cast<int>(state.range(1));
+    test::TestWorld tw;
+    World& w = tw.world();
+    auto* spawner = w.CreateGameObject("Spawner")->AddComponent<Spawner>();
+    spawner->perFrame = perFrame;
+    for (int i = 0; i < n; ++i) {
+        GameObject* go = w.CreateGameObject("Spawned");
+        go->AddComponent<Ticker>();
+        spawner->spawned.emplace_back(go);
+    }
+    for (int f = 0; f < n / perFrame + 1; ++f) w.Step();
+    for (auto _ : state) w.Step();
+    PerItem(state, "per_component", n);
+    PerItem(state, "per_spawn_and_destroy", perFrame);
+    CheckQuiet(state, tw);
+}
+BENCHMARK(BM_ComponentUpdate_SpawnDestroyObjects)->Args({10000, 100})->Args({1000, 100});
 
 void BM_ComponentUpdate_EnableDisable(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -42,6 +42,13 @@ void RegisterTypes() {
     TypeRegistry::Register<Spin>("BenchSpin");
 }
 
+// Built by appending: GCC 12 warns falsely about "text" + std::string.
+std::string Named(const char* prefix, int i) {
+    std::string s(prefix);
+    s += std::to_string(i);
+    return s;
+}
+
 // A leaf with both component kinds, pointing back at its root through an id.
 Json Leaf(const std::string& name, const std::string& rootId, int i) {
     return {{"name", name},
@@ -63,11 +70,11 @@ Json Crate() {
     for (int g = 0; g < 7; ++g) {
         Json leaves = Json::array();
         for (int l = 0; l < 6; ++l) {
-            Json leaf = Leaf("Leaf" + std::to_string(l), "#root", g * 6 + l);
+            Json leaf = Leaf(Named("Leaf", l), "#root", g * 6 + l);
             if (g == 0 && l == 0) leaf["id"] = "core";
             leaves.push_back(std::move(leaf));
         }
-        groups.push_back({{"name", "Group" + std::to_string(g)}, {"children", std::move(leaves)}});
+        groups.push_back({{"name", Named("Group", g)}, {"children", std::move(leaves)}});
     }
     return {
         {"name", "Crate"},
@@ -80,10 +87,11 @@ Json Crate() {
 Json Yard() {
     Json objects = Json::array();
     for (int r = 0; r < 20; ++r) {
-        std::string id = "r" + std::to_string(r);
+        const std::string id = Named("r", r);
+        const std::string ref = Named("#r", r);
         Json kids = Json::array();
-        for (int k = 0; k < 9; ++k) kids.push_back(Leaf("Stone" + std::to_string(k), "#" + id, k));
-        objects.push_back({{"name", "Pile" + std::to_string(r)},
+        for (int k = 0; k < 9; ++k) kids.push_back(Leaf(Named("Stone", k), ref, k));
+        objects.push_back({{"name", Named("Pile", r)},
                            {"id", id},
                            {"transform", {{"position", {r, 0, 0}}}},
                            {"components", {{{"type", "BenchSpin"}}}},
@@ -132,8 +140,9 @@ void BM_TemplateInstantiate(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateInstantiate)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Each load replaces the previous copy of the scene, as a level restart does. Cold reads and
-// parses the file every time; warm builds from the cached document.
+// Each load replaces the previous copy of the scene, as a level restart does, and is followed by
+// the frame that runs the scene's Start calls. Cold reads and parses the file every time; warm
+// builds from the cached document.
 void SceneLoad(benchmark::State& state, bool cold) {
     RegisterTypes();
     test::TempDir dir;
@@ -144,6 +153,7 @@ void SceneLoad(benchmark::State& state, bool cold) {
     for (auto _ : state) {
         if (cold) world->content().ClearCache();
         ok = world->scenes().LoadSceneNow("Bench/Yard") && ok;
+        world->Step();
     }
     const auto objects = static_cast<double>(world->objectCount());
     PerItem(state, "per_object", objects);

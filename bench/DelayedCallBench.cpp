@@ -78,26 +78,35 @@ void BM_DelayedCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_DelayedCalls)->Args({100, 100})->Args({10000, 100})->Args({100, 1000})->Args({10000, 1000});
 
+// The same pops and pushes on a bare heap, with the engine's float frame time and delays.
 void BM_DelayedCalls_RawHeap(benchmark::State& state) {
     const int pending = static_cast<int>(state.range(0));
     const double rate = static_cast<double>(state.range(1));
     const double period = pending / rate;
+    const auto frame = static_cast<float>(kFrame);
+    const auto delay = static_cast<float>(period);
     std::vector<RawPinger> pingers(kPingers);
     std::priority_queue<RawCall, std::vector<RawCall>, RawLater> heap;
     uint64_t seq = 0;
     for (int k = 0; k < pending; ++k)
-        heap.push({period * (k + 0.5) / pending, seq++, &pingers[static_cast<size_t>(k % kPingers)]});
-    double now = kFrame;
+        heap.push({static_cast<float>(period * (k + 0.5) / pending), seq++,
+                   &pingers[static_cast<size_t>(k % kPingers)]});
+    double now = 0;
     int64_t fired = 0;
-    for (auto _ : state) {
-        now += kFrame;
+    auto runFrame = [&] {
+        now += frame;
         while (!heap.empty() && heap.top().due <= now) {
             RawCall c = heap.top();
             heap.pop();
             c.target->Ping();
             ++fired;
-            heap.push({now + period, seq++, c.target});
+            heap.push({now + delay, seq++, c.target});
         }
+    };
+    runFrame();
+    fired = 0;
+    for (auto _ : state) {
+        runFrame();
         benchmark::ClobberMemory();
     }
     state.counters["fired_per_frame"] = static_cast<double>(fired) / static_cast<double>(state.iterations());

@@ -85,17 +85,23 @@ private:
     bool activeAndEnabled_ = false;
     bool awoken_ = false;
     bool started_ = false;
-    bool startQueued_ = false;
     bool destroyed_ = false;
     uint8_t hooks_ = 0;
     int32_t listIndex_[3] = {-1, -1, -1};
+    int32_t startSlot_ = -1;
     uint32_t invokeEpoch_ = 0;
     uint32_t routineCount_ = 0;
 };
 
-// Which per-frame hooks a type overrides; found at compile time, so the frame loop walks
-// only the components that do something in that phase.
-enum ComponentHook : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
+// Which hooks a type overrides; found at compile time, so the frame loop walks only the
+// components that do something in that phase, and physics prepares events only for listeners.
+enum ComponentHook : uint8_t {
+    kHookUpdate = 1,
+    kHookLateUpdate = 2,
+    kHookFixedUpdate = 4,
+    kHookTrigger = 8,
+    kHookCollision = 16
+};
 
 template <class T> constexpr uint8_t HooksOf() {
     uint8_t h = 0;
@@ -104,6 +110,14 @@ template <class T> constexpr uint8_t HooksOf() {
         h |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
         h |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
+        h |= kHookTrigger;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Component::OnCollisionEnter)> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Component::OnCollisionStay)> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Component::OnCollisionExit)>)
+        h |= kHookCollision;
     return h;
 }
 

@@ -158,8 +158,8 @@ void World::ActivateComponent(Component& c) {
     if (c.enabled_ && !c.activeAndEnabled_) {
         c.activeAndEnabled_ = true;
         AddToLists(c);
-        if (!c.started_ && !c.startQueued_) {
-            c.startQueued_ = true;
+        if (!c.started_ && c.startSlot_ < 0) {
+            c.startSlot_ = static_cast<int32_t>(startQueue_.size());
             startQueue_.push_back(&c);
         }
         SafeCall(&c, "OnEnable", [&] { c.OnEnable(); });
@@ -223,18 +223,25 @@ void World::RemoveFromLists(Component& c) {
     for (int l = 0; l < 3; ++l)
         if (c.listIndex_[l] >= 0) {
             lists_[l][static_cast<size_t>(c.listIndex_[l])] = nullptr;
+            holes_[l].push_back(c.listIndex_[l]);
             c.listIndex_[l] = -1;
-            ++holes_[l];
         }
 }
 
+void World::ForgetStart(Component& c) {
+    if (c.startSlot_ >= 0 && static_cast<size_t>(c.startSlot_) < startQueue_.size() &&
+        startQueue_[static_cast<size_t>(c.startSlot_)] == &c)
+        startQueue_[static_cast<size_t>(c.startSlot_)] = nullptr;
+    c.startSlot_ = -1;
+}
+
 void World::CompactLists() {
-    // Fill each hole from the end of the list: the cost follows the removals, not the list.
     for (int l = 0; l < 3; ++l) {
-        if (holes_[l] == 0 || walking_[l] > 0) continue;
+        auto& holes = holes_[l];
+        if (holes.empty() || walking_[l] > 0) continue;
         auto& list = lists_[l];
-        size_t w = 0;
-        if (holes_[l] * 8 > list.size()) {
+        if (holes.size() * 8 > list.size()) {
+            size_t w = 0;
             for (Component* c : list)
                 if (c) {
                     c->listIndex_[l] = static_cast<int32_t>(w);
@@ -242,16 +249,18 @@ void World::CompactLists() {
                 }
             list.resize(w);
         } else {
-            for (size_t i = 0; i < list.size(); ++i) {
-                if (list[i]) continue;
+            // Fill each hole from the end of the list: the cost follows the removals, not the list.
+            for (int32_t h : holes) {
                 while (!list.empty() && !list.back()) list.pop_back();
-                if (i >= list.size()) break;
+                size_t i = static_cast<size_t>(h);
+                if (i >= list.size() || list[i]) continue;
                 list[i] = list.back();
-                list[i]->listIndex_[l] = static_cast<int32_t>(i);
+                list[i]->listIndex_[l] = h;
                 list.pop_back();
             }
+            while (!list.empty() && !list.back()) list.pop_back();
         }
-        holes_[l] = 0;
+        holes.clear();
     }
 }
 
@@ -259,7 +268,7 @@ void World::RunStarts() {
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
         if (!c) continue;
-        c->startQueued_ = false;
+        c->startSlot_ = -1;
         if (c->activeAndEnabled_ && !c->started_) {
             c->started_ = true;
             SafeCall(c, "Start", [&] { c->Start(); });
@@ -405,8 +414,7 @@ void World::DestroyNow(GameObject& root) {
             Component& c = *g->components_[i];
             if (c.destroyed_) continue;
             c.destroyed_ = true;
-            if (c.startQueued_)
-                std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+            ForgetStart(c);
             routines_.StopAll(&c);
             if (c.awoken_) SafeCall(&c, "OnDestroy", [&] { c.OnDestroy(); });
         }
@@ -424,22 +432,20 @@ void World::DestroyNow(GameObject& root) {
         g->transform_->children_.clear();
         g->transform_->parent_ = nullptr;
     }
+    // Swap-remove: the cost follows the objects destroyed, not the size of the world.
     std::vector<std::unique_ptr<GameObject>> doomed;
     for (ObjectHandle h : handles) {
         auto* g = static_cast<GameObject*>(ObjectRegistry::Resolve(h));
         if (!g || !g->attached_) continue;
         size_t idx = static_cast<size_t>(g->worldIndex_);
         doomed.push_back(std::move(objects_[idx]));
+        if (idx + 1 != objects_.size()) {
+            objects_[idx] = std::move(objects_.back());
+            objects_[idx]->worldIndex_ = static_cast<int32_t>(idx);
+        }
+        objects_.pop_back();
         g->attached_ = false;
     }
-    size_t w = 0;
-    for (size_t r = 0; r < objects_.size(); ++r)
-        if (objects_[r]) {
-            objects_[r]->worldIndex_ = static_cast<int32_t>(w);
-            if (w != r) objects_[w] = std::move(objects_[r]);
-            ++w;
-        }
-    objects_.resize(w);
     doomed.clear();
 }
 
@@ -449,8 +455,7 @@ void World::DestroyComponentNow(Component& c) {
     DeactivateComponent(c);
     routines_.StopAll(&c);
     c.destroyed_ = true;
-    if (c.startQueued_)
-        std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+    ForgetStart(c);
     if (c.awoken_) SafeCall(&c, "OnDestroy", [&] { c.OnDestroy(); });
     RemoveFromLists(c);
     auto& list = go.components_;

@@ -134,6 +134,7 @@ private:
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     void CompactLists();
+    void ForgetStart(Component& c);
     void RunStarts();
     void Walk(List list, void (Component::*hook)(), const char* what);
     void OnParentChanged(GameObject& go);
@@ -151,7 +152,7 @@ private:
     TimeState time_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> lists_[3];
-    size_t holes_[3] = {0, 0, 0};
+    std::vector<int32_t> holes_[3];
     int walking_[3] = {0, 0, 0};
     std::vector<Component*> startQueue_;
     std::vector<ObjectHandle> destroyQueue_;

@@ -110,6 +110,8 @@ struct Busy : Component {
     int frames = 0;
     int naps = 0;
     int fixedSteps = 0;
+    int enables = 0;
+    void OnEnable() override { ++enables; }
     void Update() override { ++updates; }
     void LateUpdate() override { ++lateUpdates; }
     void FixedUpdate() override { ++fixedUpdates; }
@@ -144,7 +146,8 @@ struct Blinker : Component {
 };
 
 struct Totals {
-    int updates = 0, lateUpdates = 0, fixedUpdates = 0, ticks = 0, frames = 0, naps = 0, fixedSteps = 0;
+    int updates = 0, lateUpdates = 0, fixedUpdates = 0, ticks = 0, frames = 0, naps = 0, fixedSteps = 0,
+        enables = 0;
 };
 
 Totals Sum(const std::vector<Busy*>& all) {
@@ -157,6 +160,7 @@ Totals Sum(const std::vector<Busy*>& all) {
         t.frames += b->frames;
         t.naps += b->naps;
         t.fixedSteps += b->fixedSteps;
+        t.enables += b->enables;
     }
     return t;
 }
@@ -186,6 +190,17 @@ struct FrameAllocationFixture : ::testing::Test {
     }
 };
 
+// Guards the two tests below against a counter that silently stopped counting.
+TEST_F(FrameAllocationFixture, TheCounterSeesAFrameThatAllocates) {
+    struct Leaky : Component {
+        std::vector<std::unique_ptr<int>> kept;
+        void Update() override { kept.push_back(std::make_unique<int>(1)); }
+    };
+    tw.world().CreateGameObject("Leaky")->AddComponent<Leaky>();
+    tw.Step();
+    EXPECT_GE(AllocationsOver(10), 10);
+}
+
 TEST_F(FrameAllocationFixture, SteadyFramesAllocateNothing) {
     Populate(20);
     tw.Step(10);
@@ -214,7 +229,7 @@ TEST_F(FrameAllocationFixture, SwitchingComponentsOnAndOffAllocatesNothing) {
     const Totals steadyBefore = Sum(steady);
     EXPECT_EQ(AllocationsOver(100), 0);
     EXPECT_EQ(Sum(steady).updates - steadyBefore.updates, 10 * 100);
-    EXPECT_GT(Sum(blinking).updates - blinkingBefore.updates, 0);
+    EXPECT_EQ(Sum(blinking).enables - blinkingBefore.enables, 10 * 50);
     EXPECT_TRUE(tw.log().entries.empty()) << tw.log().Text();
 }
 
