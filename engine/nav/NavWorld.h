@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class DetourMesh;
+class NavMeshAgent;
+class NavMeshSurface;
+struct NavLocation;
+
+// The navigation module's share of the frame: it builds the meshes of surfaces that are waiting
+// for one (after a scene load, or on first use) and moves the agents in the Animate phase, so
+// destinations set in Update take effect in the same frame and LateUpdate sees the new poses.
+class NavWorld final : public WorldSystem {
+public:
+    NavWorld() = default;
+    static NavWorld& For(World& world);
+
+    void Animate(World& world) override;
+    void OnSceneLoaded(World& world) override;
+
+    void AddSurface(NavMeshSurface& surface);
+    void RemoveSurface(NavMeshSurface& surface);
+    void AddAgent(NavMeshAgent& agent);
+    void RemoveAgent(NavMeshAgent& agent);
+
+    // Builds every enabled surface that is waiting for its mesh. Queries call it first.
+    void BuildPending();
+    // The mesh of an enabled surface, or null once it was rebuilt, removed or disabled.
+    DetourMesh* FindMesh(uint64_t id) const;
+    // The nearest point on any enabled surface within the box; halfExtents zero means each
+    // mesh's own search box. Null when nothing is in reach. Builds nothing.
+    DetourMesh* Locate(Vector3 position, Vector3 halfExtents, NavLocation& out);
+
+    size_t surfaceCount() const { return surfaces_.size(); }
+    size_t agentCount() const;
+
+private:
+    std::vector<NavMeshSurface*> surfaces_;
+    std::vector<NavMeshAgent*> agents_;
+    bool pending_ = false;
+    bool ticking_ = false;
+    bool agentHoles_ = false;
+};
+
+} // namespace engine
