@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimatorClipInfo.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorStateInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace engine {
+
+class Transform;
+
+enum class AnimatorUpdateMode { Normal, UnscaledTime };
+
+// Plays an AnimatorController on its object, in the frame's animation phase: game time (or real
+// time with UnscaledTime) × speed × the state's speed. Each frame it takes at most one transition
+// whose conditions hold, then advances the state, taking exit-time transitions as the state
+// passes them; events of the clip fire once per pass, in order; the clip's curves are then set on
+// the object and its children. A transition switches state at once; with a duration the curves
+// fade linearly (Euler angles component by component) from the pose at the switch to the new
+// state's over that many seconds. Active-flag curves switch at once.
+// Disabling and enabling it again restarts the default states (parameters keep their values)
+// unless keepStateOnDisable is set.
+class Animator : public Component {
+public:
+    std::shared_ptr<AnimatorController> controller;
+    float speed = 1;
+    // Kept for game code that switches it; clips carry no root curves, so there is nothing to apply.
+    bool applyRootMotion = false;
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+    bool keepStateOnDisable = false;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Parameters. An unknown name, or one of another type, is ignored with one warning per name.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    // Moves the parameter toward value as a critically damped spring taking about dampTime seconds.
+    void SetFloat(std::string_view name, float value, float dampTime, float deltaTime);
+    float GetFloat(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    bool HasParameter(std::string_view name) const;
+
+    static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+    // Jumps to a state. layer -1 takes the first layer that has it; with the default time a state
+    // that already plays goes on, any other starts at 0.
+    void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
+    // Like Play, fading the curves over `duration` seconds.
+    void CrossFade(std::string_view stateName, float duration, int layer = -1,
+                   float normalizedTime = kKeepTime);
+
+    int layerCount() const;
+    int GetLayerIndex(std::string_view layerName) const;
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+
+    const std::string& GetCurrentStateName(int layer = 0) const;
+    bool IsInState(std::string_view stateName, int layer = 0) const;
+    bool IsInTransition(int layer = 0) const;
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+    // The clip of the current state (none for a state without one).
+    std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer = 0) const;
+    std::shared_ptr<const AnimationClip> GetCurrentClip(int layer = 0) const;
+    float GetCurrentClipLength(int layer = 0) const;
+    float GetNormalizedTime(int layer = 0) const;
+
+    // One step of deltaTime now (scaled by speed), with its events: what the frame does.
+    void Advance(float deltaTime);
+    // Looks up the animated children again, after the hierarchy changed.
+    void Rebind();
+
+    static void Reflect(TypeBuilder<Animator>& t);
+
+private:
+    friend class AnimationSystem;
+    using Controller = AnimatorController;
+
+    struct Param {
+        float f = 0;
+        int i = 0;
+        bool b = false;
+        float velocity = 0;
+    };
+    struct LayerRun {
+        int state = 0;
+        double time = 0; // seconds into the state, counting every pass of a looping clip
+        bool pendingStart = true;
+        float weight = 1;
+        float fadeElapsed = 0;
+        float fadeDuration = 0;
+        std::vector<float> fadeFrom;
+    };
+    static constexpr int kSlots = 10; // position xyz, rotation xyz, scale xyz, active
+    struct Target {
+        Ref<Transform> transform;
+        bool missing = false;
+        Vector3 restEuler;
+        int channel[kSlots];
+    };
+    enum class NoticeKind : uint8_t { Event, Enter, Exit };
+    struct Notice {
+        NoticeKind kind;
+        int layer;
+        int state;
+        int event;
+        float normalizedTime;
+    };
+
+    void EnsureBuilt() const;
+    void Build() const;
+    void BindTargets() const;
+    void ResetStates() const;
+    bool LayerOk(int layer) const;
+    bool HasController(std::string_view what) const;
+    Param* FindParam(std::string_view name, AnimatorControllerParameterType type) const;
+    void Tick(float deltaTime);
+    void UpdateLayer(int layer, double step);
+    const Controller::Transition* FindInstant(int layer) const;
+    const Controller::Transition* FindCrossing(int layer, double from, double to, bool includeFrom,
+                                               double& at) const;
+    bool ConditionsHold(const Controller::Transition& t) const;
+    bool ExitPassed(const Controller::Transition& t, const Controller::State& s, double time) const;
+    void TakeTransition(int layer, const Controller::Transition& t);
+    void EnterState(int layer, int state, double time, float fade) const;
+    float StateSpeed(const Controller::State& s) const;
+    float Normalized(int layer) const;
+    AnimatorStateInfo InfoFor(int layer, int state, float normalizedTime) const;
+    bool ApplyCurves(); // false once this animator is gone
+    void Dispatch();
+    bool FireEvent(const Controller& c, const Notice& n);
+    bool NotifyBehaviours(const Controller& c, const Notice& n);
+    void PlayFromContent(std::string_view stateName) { Play(stateName); }
+
+    // Built lazily for the controller in use, so queries work before the first frame.
+    mutable std::shared_ptr<AnimatorController> built_;
+    mutable std::vector<Param> params_;
+    mutable std::vector<LayerRun> layers_;
+    mutable std::vector<Target> targets_;
+    mutable std::vector<float> values_; // last value of each animated channel
+    mutable std::vector<Notice> pending_;
+    mutable bool warnedNoController_ = false;
+    std::vector<float> scratch_;
+    std::vector<uint8_t> touched_;
+    bool wasDisabled_ = false;
+    int32_t slot_ = -1;
+};
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/reflect/TypeBuilder.h"
+
+namespace engine {
+
+enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
+
+// A value the state machine's conditions read: {"name": "Speed", "type": "Float", "defaultFloat": 1}.
+struct AnimatorParameter {
+    std::string name;
+    AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
+    float defaultFloat = 0;
+    int defaultInt = 0;
+    bool defaultBool = false; // also a trigger that starts set
+
+    static void Reflect(TypeBuilder<AnimatorParameter>& t) {
+        t.Field("name", &AnimatorParameter::name)
+            .Field("type", &AnimatorParameter::type)
+            .Field("defaultFloat", &AnimatorParameter::defaultFloat)
+            .Field("defaultInt", &AnimatorParameter::defaultInt)
+            .Field("defaultBool", &AnimatorParameter::defaultBool);
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/math/AnimationCurve.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace engine {
+
+// What a clip curve drives on its object.
+enum class ClipProperty : uint8_t {
+    PositionX,
+    PositionY,
+    PositionZ,
+    RotationX, // Euler degrees
+    RotationY,
+    RotationZ,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    Active,
+};
+
+// "localPosition.x", "localRotation.y" (also "localEulerAngles.y"), "localScale.z" or "active".
+bool ParseClipProperty(std::string_view text, ClipProperty& out);
+const char* ToString(ClipProperty p);
+
+// One animated value: a property of the animated object ("path" empty) or of a child by path.
+//   {"path": "Rig/Hand", "property": "localPosition.y", "curve": {"keys": [[0, 0], [1, 2]]}}
+struct ClipCurve {
+    std::string path;
+    std::string property;
+    AnimationCurve curve;
+    ClipProperty parsed = ClipProperty::PositionX; // set when the clip is checked
+
+    static void Reflect(TypeBuilder<ClipCurve>& t) {
+        t.Field("path", &ClipCurve::path)
+            .Field("property", &ClipCurve::property)
+            .Field("curve", &ClipCurve::curve);
+    }
+};
+
+} // namespace engine

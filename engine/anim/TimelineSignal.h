@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "engine/reflect/TypeBuilder.h"
+
+namespace engine {
+
+// A named moment of a timeline: {"time": 2.5, "name": "Explode"}.
+struct TimelineSignal {
+    float time = 0;
+    std::string name;
+
+    static void Reflect(TypeBuilder<TimelineSignal>& t) {
+        t.Field("time", &TimelineSignal::time).Field("name", &TimelineSignal::name);
+    }
+};
+
+} // namespace engine
