@@ -159,6 +159,8 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, std::ve
             loadingAssets_.insert(key);
             ReadRecordFields(*type, type->fromAsset(asset.get()), j["fields"], ctx);
             loadingAssets_.erase(key);
+            // Shared records named by "$id" and used by {"ref": "#id"} within the asset.
+            ctx.ResolveReferences();
         }
         if (!ctx.hasErrors()) {
             ReadContext::Scope s(ctx, "fields");

@@ -1,5 +1,8 @@
 #include "engine/content/ObjectBuilder.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -220,7 +223,8 @@ GameObject* ObjectBuilder::BuildObject(const Json& j, ReadContext& ctx, Transfor
 
 GameObject* ObjectBuilder::BuildInstance(const Json& j, ReadContext& ctx, Transform* parent,
                                          std::vector<std::unique_ptr<GameObject>>& out) {
-    ReadContext::Scope s(ctx, "template");
+    // Errors about the template itself sit at "template"; the instance's other members have their own.
+    std::optional<ReadContext::Scope> atName(std::in_place, ctx, "template");
     const Json& name = j["template"];
     if (!name.is_string()) {
         ctx.Expected("a template name", name);
@@ -250,6 +254,7 @@ GameObject* ObjectBuilder::BuildInstance(const Json& j, ReadContext& ctx, Transf
     inner.ResolveReferences();
     ctx.AddErrors(inner.errors());
     if (!root) return nullptr;
+    atName.reset();
     // The instance's own members override the template's root, resolved in the outer file.
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
@@ -260,6 +265,9 @@ GameObject* ObjectBuilder::BuildInstance(const Json& j, ReadContext& ctx, Transf
                 ctx.Expected("an object {\"ComponentType\": {fields}}", it.value());
                 continue;
             }
+            // A base and a derived type name the same component; reading its fields twice would
+            // leave the first read's pending references pointing into replaced lists.
+            std::vector<Component*> overridden;
             for (auto o = it.value().begin(); o != it.value().end(); ++o) {
                 ReadContext::Scope os(ctx, o.key());
                 const TypeInfo* type = TypeRegistry::Find(o.key());
@@ -268,8 +276,13 @@ GameObject* ObjectBuilder::BuildInstance(const Json& j, ReadContext& ctx, Transf
                     ctx.Error("unknown component type '" + o.key() + "'");
                 else if (!c)
                     ctx.Error("the template '" + n + "' has no " + o.key() + " on its root");
-                else
+                else if (std::find(overridden.begin(), overridden.end(), c) != overridden.end())
+                    ctx.Error("'" + o.key() + "' names the " + c->type().name +
+                              " that another override of this instance already sets");
+                else {
+                    overridden.push_back(c);
                     ReadRecordFields(*type, type->fromComponent(c), o.value(), ctx);
+                }
             }
         } else if (key == "children") {
             ReadChildren(it.value(), *root, ctx, out);

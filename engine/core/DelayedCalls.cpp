@@ -40,8 +40,9 @@ void DelayedCalls::Cancel(Component& target) {
 }
 
 void DelayedCalls::Cancel(Component& target, std::string_view method) {
-    for (Entry& e : heap_)
-        if (e.target == target.handle() && e.method && e.method->name == method) e.method = nullptr;
+    for (auto* list : {&heap_, &deferred_})
+        for (Entry& e : *list)
+            if (e.target == target.handle() && e.method && e.method->name == method) e.method = nullptr;
 }
 
 bool DelayedCalls::Live(const Entry& e) const {
@@ -51,23 +52,31 @@ bool DelayedCalls::Live(const Entry& e) const {
 }
 
 bool DelayedCalls::IsPending(const Component& target, std::string_view method) const {
-    return std::any_of(heap_.begin(), heap_.end(), [&](const Entry& e) {
+    auto match = [&](const Entry& e) {
         return e.target == target.handle() && Live(e) && e.method->name == method;
-    });
+    };
+    return std::any_of(heap_.begin(), heap_.end(), match) ||
+           std::any_of(deferred_.begin(), deferred_.end(), match);
 }
 
 bool DelayedCalls::IsPending(const Component& target) const {
-    return std::any_of(heap_.begin(), heap_.end(),
-                       [&](const Entry& e) { return e.target == target.handle() && Live(e); });
+    auto match = [&](const Entry& e) { return e.target == target.handle() && Live(e); };
+    return std::any_of(heap_.begin(), heap_.end(), match) ||
+           std::any_of(deferred_.begin(), deferred_.end(), match);
 }
 
 void DelayedCalls::Run(double now) {
-    // Calls scheduled while this runs wait for the next frame, so a zero delay cannot loop.
+    // Calls scheduled while this runs wait for the next frame, so a zero delay cannot loop. They
+    // are set aside rather than ending the run: a fast repeat must not hold back other due calls.
     const uint64_t limit = nextSeq_;
-    while (!heap_.empty() && heap_.front().due <= now && heap_.front().seq < limit) {
+    while (!heap_.empty() && heap_.front().due <= now) {
         std::pop_heap(heap_.begin(), heap_.end(), Later);
         Entry e = heap_.back();
         heap_.pop_back();
+        if (e.seq >= limit) {
+            deferred_.push_back(e);
+            continue;
+        }
         if (!Live(e)) continue;
         auto* c = static_cast<Component*>(ObjectRegistry::Resolve(e.target));
         void* self = c->type().fromComponent(c);
@@ -79,6 +88,11 @@ void DelayedCalls::Run(double now) {
             std::push_heap(heap_.begin(), heap_.end(), Later);
         }
     }
+    for (const Entry& e : deferred_) {
+        heap_.push_back(e);
+        std::push_heap(heap_.begin(), heap_.end(), Later);
+    }
+    deferred_.clear();
 }
 
 } // namespace engine

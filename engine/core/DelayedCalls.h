@@ -23,8 +23,11 @@ public:
     bool IsPending(const Component& target) const;
 
     void Run(double now);
-    size_t count() const { return heap_.size(); }
-    void Clear() { heap_.clear(); }
+    size_t count() const { return heap_.size() + deferred_.size(); }
+    void Clear() {
+        heap_.clear();
+        deferred_.clear();
+    }
 
 private:
     struct Entry {
@@ -41,6 +44,7 @@ private:
     bool Live(const Entry& e) const;
 
     std::vector<Entry> heap_;
+    std::vector<Entry> deferred_; // kept between frames so that its storage is reused
     uint64_t nextSeq_ = 0;
 };
 

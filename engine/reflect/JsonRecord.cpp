@@ -12,7 +12,7 @@ JsonReadResult RecordFromJson(const TypeInfo& type, void* record, std::string_vi
     Json j;
     try {
         j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         std::string what = e.what();
         if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
         return {false, "not valid JSON: " + what, {}};

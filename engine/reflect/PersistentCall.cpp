@@ -60,9 +60,13 @@ bool ArgumentFits(ArgKind wanted, const CallArg& arg) {
 } // namespace
 
 std::string ValidateCall(Object* target, const std::string& component, const std::string& method,
-                         const CallArg& argument) {
+                         const CallArg& argument, ArgKind dynamicArgument) {
     Resolved r = Resolve(target, component, method);
     if (!r.error.empty()) return r.error;
+    if (KindOf(argument) == ArgKind::None && dynamicArgument != ArgKind::None &&
+        (r.method->arg == ArgKind::None || r.method->arg == dynamicArgument ||
+         (r.method->arg == ArgKind::Float && dynamicArgument == ArgKind::Int)))
+        return {};
     if (!ArgumentFits(r.method->arg, argument))
         return "'" + method + "' takes " + ToString(r.method->arg) + ", the call gives " +
                ToString(KindOf(argument));
@@ -142,10 +146,11 @@ void JsonCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, ReadCon
         std::string id = j["target"]["ref"].get<std::string>();
         if (id.size() > 1 && id[0] == '#') {
             auto* call = &out;
-            ctx.AddReference(id.substr(1), [call](Object* o) {
+            ArgKind dynamic = ctx.dynamicArgument;
+            ctx.AddReference(id.substr(1), [call, dynamic](Object* o) {
                 // The argument may still be a pending reference; judge its kind from the JSON side.
                 CallArg probe = call->argument;
-                return ValidateCall(o, call->component, call->method, probe);
+                return ValidateCall(o, call->component, call->method, probe, dynamic);
             });
         }
     }

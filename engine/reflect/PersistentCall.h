@@ -28,8 +28,9 @@ void InvokeAll(const std::vector<PersistentCall>& calls);
 void InvokeAll(const std::vector<PersistentCall>& calls, const CallArg& dynamicArgument);
 
 // Checks that the target has the operation and that the argument fits; empty when it does.
+// A call without an argument of its own fits an operation that takes what the sender passes.
 std::string ValidateCall(Object* target, const std::string& component, const std::string& method,
-                         const CallArg& argument);
+                         const CallArg& argument, ArgKind dynamicArgument = ArgKind::None);
 
 template <> struct JsonCodec<PersistentCall> {
     static void Read(const Json& j, PersistentCall& out, ReadContext& ctx);

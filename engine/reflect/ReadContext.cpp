@@ -88,7 +88,12 @@ std::string DescribeJson(const Json& value) {
         return "the number " + value.dump();
     case Json::value_t::string: {
         std::string s = value.get<std::string>();
-        if (s.size() > 40) s = s.substr(0, 40) + "...";
+        if (s.size() > 40) {
+            // Cut between characters: half a UTF-8 sequence would make dump() throw.
+            size_t cut = 40;
+            while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+            s = s.substr(0, cut) + "...";
+        }
         return "the string " + Json(s).dump();
     }
     case Json::value_t::array:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ namespace engine {
 class Object;
 class Asset;
 struct TypeInfo;
+enum class ArgKind : uint8_t;
 
 // One problem found while reading content: which file, where in it, and what was expected.
 struct ContentError {
@@ -53,6 +55,9 @@ public:
     bool strictFields = true;
     // Saved records hold no references to scene objects.
     bool allowReferences = true;
+    // The argument a sender passes to the calls being read (a slider's value), so that a call
+    // that authors none may still name an operation that takes one.
+    ArgKind dynamicArgument{};
 
     // Local ids ("#player") of the file being read, filled as objects are built.
     using Assign = std::function<std::string(Object* target)>;

@@ -57,6 +57,23 @@ Json FloatToJson(float value) {
     return std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
 }
 
+namespace {
+// A number too large for a float would be saved as null, which no longer reads back.
+bool ReadFiniteFloat(const Json& j, float& out, ReadContext& ctx) {
+    if (!j.is_number()) {
+        ctx.Expected("a number", j);
+        return false;
+    }
+    float v = static_cast<float>(j.get<double>());
+    if (!std::isfinite(v)) {
+        ctx.Error("the number " + j.dump() + " is out of range");
+        return false;
+    }
+    out = v;
+    return true;
+}
+} // namespace
+
 bool ReadFloatArray(const Json& j, float* out, size_t minCount, size_t maxCount, const char* const* names,
                     ReadContext& ctx, const char* what) {
     if (j.is_array()) {
@@ -65,12 +82,8 @@ bool ReadFloatArray(const Json& j, float* out, size_t minCount, size_t maxCount,
             return false;
         }
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) {
-                ReadContext::Scope s(ctx, i);
-                ctx.Expected("a number", j[i]);
-                return false;
-            }
-            out[i] = static_cast<float>(j[i].get<double>());
+            ReadContext::Scope s(ctx, i);
+            if (!ReadFiniteFloat(j[i], out[i], ctx)) return false;
         }
         return true;
     }
@@ -83,11 +96,8 @@ bool ReadFloatArray(const Json& j, float* out, size_t minCount, size_t maxCount,
             if (k == maxCount) {
                 ctx.Error("unknown member '" + it.key() + "', expected " + what);
                 ok = false;
-            } else if (!it.value().is_number()) {
-                ctx.Expected("a number", it.value());
+            } else if (!ReadFiniteFloat(it.value(), out[k], ctx)) {
                 ok = false;
-            } else {
-                out[k] = static_cast<float>(it.value().get<double>());
             }
         }
         return ok;
@@ -202,10 +212,14 @@ void JsonCodec<Quaternion>::Read(const Json& j, Quaternion& out, ReadContext& ct
     if (!ReadFloatArray(j, v, 3, 4, names, ctx,
                         "a rotation [x, y, z] in degrees or {\"x\",\"y\",\"z\",\"w\"}"))
         return;
-    if ((j.is_array() && j.size() == 3) || (isObject && !j.contains("w")))
+    if ((j.is_array() && j.size() == 3) || (isObject && !j.contains("w"))) {
         out = Quaternion::Euler(v[0], v[1], v[2]);
-    else
-        out = Quaternion{v[0], v[1], v[2], v[3]}.normalized();
+    } else {
+        // Normalising an already unit quaternion again may move its last bit, and a save
+        // followed by a load must give back the same numbers.
+        Quaternion q{v[0], v[1], v[2], v[3]};
+        out = std::abs(Quaternion::Dot(q, q) - 1.0f) <= 1e-6f ? q : q.normalized();
+    }
 }
 
 Json JsonCodec<Quaternion>::Write(const Quaternion& q, WriteContext&) {

@@ -116,8 +116,9 @@ template <class T> void ReadValue(const Json& j, T& out, ReadContext& ctx) {
             }
         } else if (j.is_number_float()) {
             double d = j.get<double>();
+            // max() + 1 as a double is exact, while max() itself may round up past the range.
             if (std::floor(d) != d || d < static_cast<double>(std::numeric_limits<T>::min()) ||
-                d > static_cast<double>(std::numeric_limits<T>::max()))
+                d >= static_cast<double>(std::numeric_limits<T>::max()) + 1.0)
                 return ctx.Expected("a whole number", j);
             out = static_cast<T>(d);
         } else {
@@ -125,7 +126,10 @@ template <class T> void ReadValue(const Json& j, T& out, ReadContext& ctx) {
         }
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return ctx.Expected("a number", j);
-        out = static_cast<T>(j.get<double>());
+        // Infinity would be saved as null, which no longer reads back.
+        T v = static_cast<T>(j.get<double>());
+        if (!std::isfinite(v)) return ctx.Error("the number " + j.dump() + " is out of range");
+        out = v;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) return ctx.Expected("a string", j);
         out = j.get<std::string>();

@@ -74,7 +74,7 @@ bool TestWorld::LoadJson(std::string_view sceneJson) {
     Json j;
     try {
         j = Json::parse(sceneJson);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         Log::Error(std::string("inline scene: ") + e.what());
         return false;
     }

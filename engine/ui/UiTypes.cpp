@@ -1,9 +1,32 @@
 #include "engine/ui/UiTypes.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIRect.h"
 
 namespace engine {
 
-void RegisterUiTypes() {}
+void RegisterUiTypes() {
+    TypeRegistry::RegisterEnum<ImageType>({{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
+    TypeRegistry::RegisterEnum<FillMethod>(
+        {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
+
+    TypeRegistry::Register<UIRect>("UIRect");
+    TypeRegistry::Register<Graphic>("Graphic");
+    TypeRegistry::Register<Image>("Image");
+    TypeRegistry::Register<Label>("Label");
+    TypeRegistry::Register<Selectable>("Selectable");
+    TypeRegistry::Register<Button>("Button");
+    TypeRegistry::Register<Slider>("Slider");
+    TypeRegistry::Register<Toggle>("Toggle");
+    TypeRegistry::Register<CanvasGroup>("CanvasGroup");
+}
 
 } // namespace engine

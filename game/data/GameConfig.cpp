@@ -7,6 +7,9 @@ namespace game {
 void GameConfig::Reflect(engine::TypeBuilder<GameConfig>& t) {
     t.Field("publisher", &GameConfig::publisher)
         .Field("gamePlayJoysticMode", &GameConfig::gamePlayJoysticMode)
+        .Field("splashRPs", &GameConfig::splashRPs)
+        .Field("menuRPs", &GameConfig::menuRPs)
+        .Field("gamePlayRPs", &GameConfig::gamePlayRPs)
         .Field("minRandomLevelStart", &GameConfig::minRandomLevelStart)
         .Field("minUpdateRequestLevelInd", &GameConfig::minUpdateRequestLevelInd)
         .Field("levelOrder", &GameConfig::levelOrder)

@@ -6,6 +6,7 @@
 
 #include "engine/content/Asset.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/QualityProfile.h"
 #include "game/data/DynamicConfig.h"
 #include "game/data/Enums.h"
 
@@ -17,6 +18,9 @@ class GameConfig : public engine::Asset {
 public:
     Publisher publisher = Publisher::NoPublisher;
     GamePlayJoysticMode gamePlayJoysticMode = GamePlayJoysticMode::Drag;
+    std::vector<std::shared_ptr<engine::QualityProfile>> splashRPs;
+    std::vector<std::shared_ptr<engine::QualityProfile>> menuRPs;
+    std::vector<std::shared_ptr<engine::QualityProfile>> gamePlayRPs;
     int minRandomLevelStart = 1;
     int minUpdateRequestLevelInd = 0;
     std::vector<int> levelOrder;

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Light.h"
 #include "game/app/Black.h"
 #include "game/app/QualityManager.h"
 #include "game/audio/GiveMeTheMusic.h"
@@ -187,7 +188,7 @@ void GameManager::LevelStart() {
         lm->stageIndex = root->currentStage;
         root->currentStage = 0;
     }
-    sun_ = GameObject::Find("Sun");
+    if (GameObject* sun = GameObject::Find("Sun")) sun_ = sun->GetComponent<Light>();
 
     for (size_t i = 0; i < lm->levelStages.size(); ++i) CondenseStage(i);
 
@@ -419,7 +420,19 @@ void GameManager::StageEndNew() {
 }
 
 Routine GameManager::Thunder() {
-    co_return;
+    while (true) {
+        for (int round = 0; round < Random::Range(1, 4); ++round) {
+            if (Light* sun = sun_.get()) sun->intensity = 100;
+            co_await Seconds{Random::Range(0.05f, 0.3f)};
+            if (Light* sun = sun_.get()) sun->intensity = 1.5f;
+            co_await Seconds{Random::Range(0.05f, 0.3f)};
+        }
+        co_await Seconds{Random::Range(0.2f, 0.7f)};
+        if (MakeNoiseZuno* noise = _makeNoise.get()) noise->PlaySFX(53);
+        ZunoPrefab* root = _zunoPrefab.get();
+        if (VibrationController* v = root ? root->vibrationController.get() : nullptr) v->Vibrate(0.5f, 0.05f);
+        co_await Seconds{Random::Range(15.0f, 22.0f)};
+    }
 }
 
 void GameManager::OnApplicationQuit() {

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/platform/LocalClock.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Light.h"
 #include "game/audio/HapticKind.h"
 #include "game/data/Enums.h"
 #include "game/level/GameState.h"
@@ -127,7 +128,7 @@ private:
 
     GameType::GameState gameState_ = GameType::GameState::GAME;
     engine::LocalDateTime now_{};
-    engine::Ref<engine::GameObject> sun_;
+    engine::Ref<engine::Light> sun_;
     static inline bool isQuitting_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Light.h"
 #include "game/audio/GiveMeTheMusic.h"
 #include "game/audio/MakeNoiseZuno.h"
 #include "game/audio/VibrationController.h"
@@ -252,6 +253,40 @@ TEST_F(GameFixture, TestModeKeepsTheAuthoredStageAndLoadsNoLevel) {
     EXPECT_EQ(gm->_levelManager->stageIndex, 1);
     EXPECT_EQ(engine::FindObjectsOfType<LevelManagerSimple>().size(), 1u);
     EXPECT_EQ(Data().lastPlayedLevelInd, 10) << "test mode does not write the last played level";
+}
+
+TEST_F(GameFixture, LightningFlashesTheSunThenThunders) {
+    tw.WriteContent("Scenes/Stormy.json", R"({"objects": [
+        {"name": "GameManager", "components": [{"type": "GameManager"}]},
+        {"name": "Sound", "components": [{"type": "MakeNoiseZuno"}]},
+        {"name": "Sun", "components": [{"type": "Light", "fields": {"intensity": 1.5}}]}]})");
+    GameManager* gm = StartLevel("Stormy");
+    auto* sun = tw.Find("Sun")->GetComponent<engine::Light>();
+    auto* noise = engine::FindObjectOfType<MakeNoiseZuno>();
+    gm->StartCoroutine(gm->Thunder());
+    EXPECT_EQ(sun->intensity, 100);
+    std::set<float> seen;
+    double thunderAt = -1;
+    for (int i = 0; i < 60 * 50 && thunderAt < 0; ++i) {
+        tw.Step();
+        seen.insert(sun->intensity);
+        if (!noise->played.empty()) thunderAt = tw.world().time().time;
+    }
+    EXPECT_EQ(seen, (std::set<float>{1.5f, 100.0f}));
+    ASSERT_GT(thunderAt, 0) << "the thunder follows the flashes";
+    EXPECT_LE(thunderAt, 3 * 0.6 + 0.7 + 0.05);
+    EXPECT_EQ(noise->played, (std::vector<int>{53}));
+    const auto& pulse = Root()->vibrationController->requests.back();
+    EXPECT_TRUE(pulse.transient);
+    EXPECT_FLOAT_EQ(pulse.intensity, 0.5f);
+    EXPECT_FLOAT_EQ(pulse.sharpness, 0.05f);
+    double nextFlash = -1;
+    for (int i = 0; i < 60 * 25 && nextFlash < 0; ++i) {
+        tw.Step();
+        if (sun->intensity == 100) nextFlash = tw.world().time().time;
+    }
+    EXPECT_GE(nextFlash - thunderAt, 15.0 - 0.03) << "15 to 22 s of quiet before the next storm";
+    EXPECT_LE(nextFlash - thunderAt, 22.0 + 0.03);
 }
 
 TEST_F(GameFixture, QuitControlStopsRunningActionsOnceTheGameQuits) {

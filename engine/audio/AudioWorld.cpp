@@ -1,0 +1,65 @@
+#include "engine/audio/AudioWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+
+AudioWorld& AudioWorld::For(World& world) {
+    if (auto* s = world.GetSystem<AudioWorld>()) return *s;
+    return world.AddSystem(std::make_unique<AudioWorld>(world));
+}
+
+void AudioWorld::SetVolume(float volume) {
+    volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : volume_;
+}
+
+void AudioWorld::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    double now = world_.time().realtime;
+    if (paused)
+        pauseStart_ = now;
+    else
+        pausedTotal_ += now - pauseStart_;
+    paused_ = paused;
+}
+
+double AudioWorld::clock() const {
+    double now = world_.time().realtime;
+    return now - pausedTotal_ - (paused_ ? now - pauseStart_ : 0);
+}
+
+int AudioWorld::CountPlays(std::string_view clip) const {
+    return static_cast<int>(
+        std::count_if(plays_.begin(), plays_.end(), [&](const AudioPlay& p) { return p.clip == clip; }));
+}
+
+void AudioWorld::Record(AudioPlay play) {
+    if (plays_.size() >= kMaxRecorded) plays_.erase(plays_.begin(), plays_.begin() + kMaxRecorded / 2);
+    plays_.push_back(std::move(play));
+}
+
+void AudioWorld::AddTemporary(AudioSource& source) {
+    temporaries_.emplace_back(&source);
+}
+
+bool AudioWorld::FirstWarning(std::string_view key) {
+    if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return false;
+    warned_.emplace_back(key);
+    return true;
+}
+
+void AudioWorld::EndOfFrame(World& world) {
+    auto silent = [&](const Ref<AudioSource>& ref) {
+        AudioSource* s = ref.get();
+        if (!s) return true;
+        if (s->isPlaying() && s->isActiveAndEnabled()) return false;
+        world.Destroy(&s->gameObject());
+        return true;
+    };
+    temporaries_.erase(std::remove_if(temporaries_.begin(), temporaries_.end(), silent), temporaries_.end());
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioPlay.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class AudioSource;
+
+// The sound of one world: the listener's output volume and pause, the clock sources play by,
+// and a record of every sound started. Headless, nothing is heard; the record is what tests read.
+class AudioWorld : public WorldSystem {
+public:
+    explicit AudioWorld(World& world) : world_(world) {}
+
+    static AudioWorld& For(World& world);
+    static AudioWorld* Find(const World& world) { return world.GetSystem<AudioWorld>(); }
+
+    float volume() const { return volume_; }
+    void SetVolume(float volume);
+    bool paused() const { return paused_; }
+    void SetPaused(bool paused);
+
+    // Real seconds of playback since start-up: it stands still while the listener is paused.
+    double clock() const;
+
+    const std::vector<AudioPlay>& plays() const { return plays_; }
+    int CountPlays(std::string_view clip) const;
+    void ClearPlays() { plays_.clear(); }
+    void Record(AudioPlay play);
+
+    // A source on an object of its own that goes away once it falls silent.
+    void AddTemporary(AudioSource& source);
+    // True the first time only, so a repeated mistake is reported once.
+    bool FirstWarning(std::string_view key);
+
+    void EndOfFrame(World& world) override;
+
+    // The record keeps the latest plays of a long run.
+    static constexpr size_t kMaxRecorded = 20000;
+
+private:
+    World& world_;
+    float volume_ = 1;
+    bool paused_ = false;
+    double pausedTotal_ = 0;
+    double pauseStart_ = 0;
+    std::vector<AudioPlay> plays_;
+    std::vector<Ref<AudioSource>> temporaries_;
+    std::vector<std::string> warned_;
+};
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/render/RenderWorld.h"
+
+namespace engine {
+
+// The application as the game sees it: frame-rate wish, the platform, and a quit request that the
+// runner (or a player) acts on between frames.
+class Application {
+public:
+    Application() = delete;
+
+    // -1 lets the platform choose.
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    // Asks to quit; the frame goes on, and the runner ends the run after it.
+    static void Quit();
+    static bool quitRequested();
+
+    static RuntimePlatform platform();
+    static void SetPlatform(RuntimePlatform platform);
+    static const char* platformName();
+    static bool isMobilePlatform();
+};
+
+} // namespace engine

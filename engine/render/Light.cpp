@@ -1,0 +1,14 @@
+#include "engine/render/Light.h"
+
+namespace engine {
+
+void Light::Reflect(TypeBuilder<Light>& t) {
+    t.Field("type", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range)
+        .Field("spotAngle", &Light::spotAngle)
+        .Field("shadows", &Light::shadows);
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/reflect/ValueCodec.h"
+
+namespace engine {
+
+// Values by name in the order they were first set; written in content as a JSON object
+// {"_Glossiness": 0.5, "_DISSOLVETIME": 0}. Lists are short, so look-ups walk them.
+template <class T> class NamedValues {
+public:
+    const T* Find(std::string_view name) const {
+        for (const auto& [n, v] : entries_)
+            if (n == name) return &v;
+        return nullptr;
+    }
+    void Set(std::string_view name, T value) {
+        for (auto& [n, v] : entries_)
+            if (n == name) {
+                v = std::move(value);
+                return;
+            }
+        entries_.emplace_back(std::string(name), std::move(value));
+    }
+    bool Contains(std::string_view name) const { return Find(name) != nullptr; }
+    size_t size() const { return entries_.size(); }
+    const std::vector<std::pair<std::string, T>>& entries() const { return entries_; }
+    void Clear() { entries_.clear(); }
+
+private:
+    std::vector<std::pair<std::string, T>> entries_;
+};
+
+template <class T> struct JsonCodec<NamedValues<T>> {
+    static void Read(const Json& j, NamedValues<T>& out, ReadContext& ctx) {
+        if (!j.is_object()) return ctx.Expected("an object of values by name", j);
+        out.Clear();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            ReadContext::Scope s(ctx, it.key());
+            T value{};
+            size_t before = ctx.errors().size();
+            ReadValue(it.value(), value, ctx);
+            if (ctx.errors().size() == before) out.Set(it.key(), std::move(value));
+        }
+    }
+    static Json Write(const NamedValues<T>& values, WriteContext& ctx) {
+        Json j = Json::object();
+        for (const auto& [name, value] : values.entries()) j[name] = WriteValue(value, ctx);
+        return j;
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/MinMaxCurve.h"
+
+namespace engine {
+
+// What a particle system does when it finishes (its pass is over and its last particle died).
+enum class ParticleSystemStopAction { None, Disable, Destroy };
+
+// A particle system's timing and the starting values of its particles.
+struct ParticleMainModule {
+    float duration = 5; // seconds of one pass; at least 0.05
+    bool loop = true;
+    MinMaxCurve startDelay = 0;
+    MinMaxCurve startLifetime = 5;
+    MinMaxCurve startSpeed = 5;
+    MinMaxCurve startSize = 1;
+    Color startColor = Color::white();
+    float simulationSpeed = 1;
+    bool useUnscaledTime = false;
+    bool playOnAwake = true;
+    int maxParticles = 1000;
+    ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
+
+    static void Reflect(TypeBuilder<ParticleMainModule>& t) {
+        t.Field("duration", &ParticleMainModule::duration)
+            .Field("loop", &ParticleMainModule::loop)
+            .Field("startDelay", &ParticleMainModule::startDelay)
+            .Field("startLifetime", &ParticleMainModule::startLifetime)
+            .Field("startSpeed", &ParticleMainModule::startSpeed)
+            .Field("startSize", &ParticleMainModule::startSize)
+            .Field("startColor", &ParticleMainModule::startColor)
+            .Field("simulationSpeed", &ParticleMainModule::simulationSpeed)
+            .Field("useUnscaledTime", &ParticleMainModule::useUnscaledTime)
+            .Field("playOnAwake", &ParticleMainModule::playOnAwake)
+            .Field("maxParticles", &ParticleMainModule::maxParticles)
+            .Field("stopAction", &ParticleMainModule::stopAction);
+    }
+};
+
+} // namespace engine

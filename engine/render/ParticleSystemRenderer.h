@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// Draws the particles of the object's ParticleSystem with its materials.
+class ParticleSystemRenderer : public Renderer {
+public:
+    static void Reflect(TypeBuilder<ParticleSystemRenderer>& t) { t.Base<Renderer>(); }
+};
+
+} // namespace engine

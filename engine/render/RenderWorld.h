@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Camera;
+class ParticleSystem;
+class TrailRenderer;
+class QualityLevels;
+class QualityProfile;
+
+enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer };
+
+// The render side of one world: its cameras, the particle systems and trails it simulates at the
+// end of every frame (in game time, after LateUpdate has moved things), and the screen, quality and
+// application settings that Screen, QualitySettings and Application read.
+class RenderWorld : public WorldSystem {
+public:
+    explicit RenderWorld(World& world) { (void)world; }
+
+    static RenderWorld& For(World& world);
+    static RenderWorld* Find(const World& world) { return world.GetSystem<RenderWorld>(); }
+    // The running world's, or null when no world runs.
+    static RenderWorld* Current();
+
+    // A portrait phone unless told otherwise.
+    static constexpr int kDefaultWidth = 1080;
+    static constexpr int kDefaultHeight = 1920;
+    static constexpr float kDefaultDpi = 420;
+
+    struct ScreenState {
+        int width = kDefaultWidth;
+        int height = kDefaultHeight;
+        float dpi = kDefaultDpi;
+    };
+    struct ApplicationState {
+        int targetFrameRate = -1;
+        bool quitRequested = false;
+        RuntimePlatform platform = RuntimePlatform::Android;
+    };
+    struct QualityState {
+        std::shared_ptr<QualityLevels> levels;
+        int level = -1;
+        std::shared_ptr<QualityProfile> profile; // the profile applied last
+        int masterTextureLimit = 0;
+        int vSyncCount = 1;
+        int antiAliasing = 0;
+    };
+    ScreenState screen;
+    ApplicationState application;
+    QualityState quality;
+
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    void Add(Camera& camera) { cameras_.push_back(&camera); }
+    void Remove(Camera& camera);
+    void Add(ParticleSystem& system) { particles_.push_back(&system); }
+    void Remove(ParticleSystem& system);
+    void Add(TrailRenderer& trail) { trails_.push_back(&trail); }
+    void Remove(TrailRenderer& trail);
+
+    void EndOfFrame(World& world) override;
+
+private:
+    std::vector<Camera*> cameras_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<TrailRenderer*> trails_;
+};
+
+} // namespace engine

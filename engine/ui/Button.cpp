@@ -1,0 +1,15 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+bool Button::Click() {
+    if (!CanBePressed()) return false;
+    onClick.Invoke();
+    return true;
+}
+
+void Button::Reflect(TypeBuilder<Button>& t) {
+    t.Base<Selectable>().Field("onClick", &Button::onClick).Method("Click", &Button::Click);
+}
+
+} // namespace engine

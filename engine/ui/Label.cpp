@@ -1,0 +1,12 @@
+#include "engine/ui/Label.h"
+
+namespace engine {
+
+void Label::Reflect(TypeBuilder<Label>& t) {
+    t.Base<Graphic>()
+        .Field("text", &Label::text)
+        .Field("fontSize", &Label::fontSize)
+        .Method("SetText", &Label::SetText);
+}
+
+} // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
+
+void Selectable::Reflect(TypeBuilder<Selectable>& t) {
+    t.Field("interactable", &Selectable::interactable);
+}
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+// Where a UI element sits: anchors as fractions of the parent element's rectangle (the screen for a
+// top element), a size added to the anchors' span and a position of the pivot from the anchors.
+//   {"type": "UIRect", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+//    "anchoredPosition": [40, -40], "sizeDelta": [200, 80]}}
+class UIRect : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100, 100};
+    Vector2 pivot{0.5f, 0.5f};
+
+    // Around the pivot, in the element's own units.
+    Rect rect() const;
+    // On the screen, in pixels from the bottom left.
+    Rect ScreenRect() const;
+
+    static void Reflect(TypeBuilder<UIRect>& t);
+
+private:
+    Rect ParentRect() const;
+};
+
+} // namespace engine
