@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Application.h"
 #include "game/GameTypes.h"
 
 namespace zuno {
@@ -68,7 +69,7 @@ int Play(const PlayOptions& o) {
     int64_t frames = o.frames >= 0    ? o.frames
                      : o.seconds >= 0 ? static_cast<int64_t>(std::ceil(o.seconds / o.dt - 1e-9))
                                       : 600;
-    for (int64_t i = 0; i < frames; ++i) world.Step();
+    for (int64_t i = 0; i < frames && !Application::quitRequested(); ++i) world.Step();
     world.SendApplicationQuit();
     Platform::store().Save();
     char line[160];
