@@ -77,20 +77,19 @@ void Transform::Translate(Vector3 delta, Space space) {
     SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
 }
 
-void Transform::Rotate(Vector3 eulers, Space space) {
-    Quaternion q = Quaternion::Euler(eulers);
+void Transform::Rotate(Quaternion q, Space space) {
     if (space == Space::Self)
         SetLocalRotation(localRotation_ * q);
     else
         SetRotation(q * rotation());
 }
 
+void Transform::Rotate(Vector3 eulers, Space space) {
+    Rotate(Quaternion::Euler(eulers), space);
+}
+
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
-    Quaternion q = Quaternion::AngleAxis(degrees, axis);
-    if (space == Space::Self)
-        SetLocalRotation(localRotation_ * q);
-    else
-        SetRotation(q * rotation());
+    Rotate(Quaternion::AngleAxis(degrees, axis), space);
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {

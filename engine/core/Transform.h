@@ -45,6 +45,7 @@ public:
     Vector3 InverseTransformVector(Vector3 v) const;
 
     void Translate(Vector3 delta, Space space = Space::Self);
+    void Rotate(Quaternion rotation, Space space = Space::Self);
     void Rotate(Vector3 eulers, Space space = Space::Self);
     void Rotate(Vector3 axis, float degrees, Space space = Space::Self);
     void RotateAround(Vector3 point, Vector3 axis, float degrees);

@@ -1,20 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include "engine/platform/HapticsService.h"
 
 namespace game {
 
-enum class HapticKind : int32_t {
-    Selection = 0,
-    Success = 1,
-    Warning = 2,
-    Failure = 3,
-    LightImpact = 4,
-    MediumImpact = 5,
-    HeavyImpact = 6,
-    RigidImpact = 7,
-    SoftImpact = 8,
-    None = 9
-};
+// The game's haptic kinds are the platform's patterns, value for value (0 selection ... 9 none).
+using HapticKind = engine::HapticPattern;
 
 } // namespace game
