@@ -35,7 +35,7 @@ enum class Action {
     DestroyImmediate,
     Deactivate,
     Activate,
-    DisableSelf,
+    SetEnabled,
     Instantiate,
     Create,
     AddProbe,
@@ -216,33 +216,68 @@ protected:
         World& w = gameObject().world();
         GameObject* target = s.target.get();
         switch (s.what) {
-        case Action::None: break;
-        case Action::Destroy: w.Destroy(target ? static_cast<Object*>(target) : this, s.number); break;
-        case Action::DestroyImmediate: w.DestroyImmediate(target ? static_cast<Object*>(target) : this); break;
-        case Action::Deactivate: (target ? target : &gameObject())->SetActive(false); break;
-        case Action::Activate: (target ? target : &gameObject())->SetActive(true); break;
-        case Action::DisableSelf: SetEnabled(s.on); break;
+        case Action::None:
+            break;
+        case Action::Destroy:
+            w.Destroy(target ? static_cast<Object*>(target) : this, s.number);
+            break;
+        case Action::DestroyImmediate:
+            w.DestroyImmediate(target ? static_cast<Object*>(target) : this);
+            break;
+        case Action::Deactivate:
+            (target ? target : &gameObject())->SetActive(false);
+            break;
+        case Action::Activate:
+            (target ? target : &gameObject())->SetActive(true);
+            break;
+        case Action::SetEnabled:
+            SetEnabled(s.on);
+            break;
         case Action::Instantiate:
-            if (auto t = Resources::Load(s.text)) engine::Instantiate(t, target ? &target->transform() : nullptr);
+            if (auto t = Resources::Load(s.text))
+                engine::Instantiate(t, target ? &target->transform() : nullptr);
             break;
-        case Action::Create: w.CreateGameObject(s.text, target ? &target->transform() : nullptr); break;
-        case Action::AddProbe: (target ? target : &gameObject())->AddComponent<Probe>(); break;
-        case Action::Reparent: transform().SetParent(target ? &target->transform() : nullptr, s.on); break;
-        case Action::Invoke: Invoke(s.text, s.number); break;
-        case Action::InvokeRepeating: InvokeRepeating(s.text, s.number, s.on ? 0.02f : s.number); break;
+        case Action::Create:
+            w.CreateGameObject(s.text, target ? &target->transform() : nullptr);
+            break;
+        case Action::AddProbe:
+            (target ? target : &gameObject())->AddComponent<Probe>();
+            break;
+        case Action::Reparent:
+            transform().SetParent(target ? &target->transform() : nullptr, s.on);
+            break;
+        case Action::Invoke:
+            Invoke(s.text, s.number);
+            break;
+        case Action::InvokeRepeating:
+            InvokeRepeating(s.text, s.number, s.on ? 0.02f : s.number);
+            break;
         case Action::CancelInvoke:
-            if (s.text.empty()) CancelInvoke();
-            else CancelInvoke(s.text);
+            if (s.text.empty())
+                CancelInvoke();
+            else
+                CancelInvoke(s.text);
             break;
-        case Action::StartRoutine: StartCoroutine(Wander()); break;
-        case Action::StopRoutines: StopAllCoroutines(); break;
-        case Action::Throw: throw std::runtime_error("scripted failure");
-        case Action::LoadScene: w.scenes().LoadScene(s.text); break;
-        case Action::LoadSceneAsync: w.scenes().LoadSceneAsync(s.text)->allowSceneActivation = s.on; break;
+        case Action::StartRoutine:
+            StartCoroutine(Wander());
+            break;
+        case Action::StopRoutines:
+            StopAllCoroutines();
+            break;
+        case Action::Throw:
+            throw std::runtime_error("scripted failure");
+        case Action::LoadScene:
+            w.scenes().LoadScene(s.text);
+            break;
+        case Action::LoadSceneAsync:
+            w.scenes().LoadSceneAsync(s.text)->allowSceneActivation = s.on;
+            break;
         case Action::KeepOnLoad:
             if (target) w.DontDestroyOnLoad(*target);
             break;
-        case Action::Press: InvokeAll(onClick, CallArg{s.text}); break;
+        case Action::Press:
+            InvokeAll(onClick, CallArg{s.text});
+            break;
         }
     }
 };
@@ -300,14 +335,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     TypeRegistry::Register<Stats>("Fuzz.Stats");
     TypeRegistry::Register<Shared>("Fuzz.Shared");
     TypeRegistry::RegisterEnum<Mood>({{"Calm", 0}, {"Angry", 3}, {"Sleepy", 200}});
-    TypeRegistry::RegisterEnum<Hook>({{"Awake", 0}, {"OnEnable", 1}, {"Start", 2}, {"Update", 3}, {"LateUpdate", 4},
-                                      {"OnDisable", 5}, {"OnDestroy", 6}, {"Routine", 7}, {"Call", 8}});
+    TypeRegistry::RegisterEnum<Hook>({{"Awake", 0},
+                                      {"OnEnable", 1},
+                                      {"Start", 2},
+                                      {"Update", 3},
+                                      {"LateUpdate", 4},
+                                      {"OnDisable", 5},
+                                      {"OnDestroy", 6},
+                                      {"Routine", 7},
+                                      {"Call", 8}});
     TypeRegistry::RegisterEnum<Action>(
-        {{"None", 0},         {"Destroy", 1},          {"DestroyImmediate", 2}, {"Deactivate", 3},  {"Activate", 4},
-         {"DisableSelf", 5},  {"Instantiate", 6},      {"Create", 7},           {"AddProbe", 8},    {"Reparent", 9},
-         {"Invoke", 10},      {"InvokeRepeating", 11}, {"CancelInvoke", 12},    {"StartRoutine", 13},
-         {"StopRoutines", 14}, {"Throw", 15},          {"LoadScene", 16},       {"LoadSceneAsync", 17},
-         {"KeepOnLoad", 18},  {"Press", 19}});
+        {{"None", 0},          {"Destroy", 1},         {"DestroyImmediate", 2}, {"Deactivate", 3},
+         {"Activate", 4},      {"SetEnabled", 5},      {"Instantiate", 6},      {"Create", 7},
+         {"AddProbe", 8},      {"Reparent", 9},        {"Invoke", 10},          {"InvokeRepeating", 11},
+         {"CancelInvoke", 12}, {"StartRoutine", 13},   {"StopRoutines", 14},    {"Throw", 15},
+         {"LoadScene", 16},    {"LoadSceneAsync", 17}, {"KeepOnLoad", 18},      {"Press", 19}});
 
     gContent = fs::temp_directory_path() / ("zuno-fuzz-loader-" + std::to_string(::getpid())) / "content";
     for (const auto& [file, text] : kTemplates) {

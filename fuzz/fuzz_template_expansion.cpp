@@ -32,7 +32,9 @@ int gSpawnBudget = 0;
 struct Shared {
     int value = 0;
     Ref<GameObject> owner;
-    static void Reflect(TypeBuilder<Shared>& t) { t.Field("value", &Shared::value).Field("owner", &Shared::owner); }
+    static void Reflect(TypeBuilder<Shared>& t) {
+        t.Field("value", &Shared::value).Field("owner", &Shared::owner);
+    }
 };
 
 class Part : public Component {
@@ -147,8 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path dir = gRoot / "content" / "Resources";
     for (int i = 0; i < kTemplateFiles; ++i) {
         fs::path p = dir / ("T" + std::to_string(i) + ".json");
-        if (static_cast<size_t>(i) < docs.size()) std::ofstream(p, std::ios::binary | std::ios::trunc) << docs[i];
-        else fs::remove(p);
+        if (static_cast<size_t>(i) < docs.size())
+            std::ofstream(p, std::ios::binary | std::ios::trunc) << docs[i];
+        else
+            fs::remove(p);
     }
 
     const size_t liveBefore = ObjectRegistry::liveCount();

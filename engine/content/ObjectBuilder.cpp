@@ -201,6 +201,19 @@ GameObject* ObjectBuilder::BuildObject(const Json& j, ReadContext& ctx, Transfor
         ctx.Expected("an object", j);
         return nullptr;
     }
+    // Bounds keep a runaway file (deep nesting, templates that multiply) from exhausting the
+    // stack or the memory; no real level comes near them.
+    if (depth_ >= kMaxDepth) {
+        ctx.Error("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        return nullptr;
+    }
+    if (out.size() >= kMaxObjects) {
+        if (!tooMany_)
+            ctx.Error("more than " + std::to_string(kMaxObjects) + " objects in one scene or template");
+        tooMany_ = true;
+        return nullptr;
+    }
+    Depth nested(depth_);
     if (j.contains("template")) return BuildInstance(j, ctx, parent, out);
     out.push_back(world_.NewDetachedObject("GameObject"));
     GameObject& go = *out.back();

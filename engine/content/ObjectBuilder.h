@@ -41,9 +41,21 @@ private:
                       std::vector<std::unique_ptr<GameObject>>& out);
     void Fail(std::vector<std::unique_ptr<GameObject>>& out);
 
+    static constexpr int kMaxDepth = 256;
+    static constexpr size_t kMaxObjects = 100000;
+    struct Depth {
+        explicit Depth(int& d) : d_(d) { ++d_; }
+        ~Depth() { --d_; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+        int& d_;
+    };
+
     World& world_;
     ContentDatabase& content_;
     std::vector<std::string> templateStack_;
+    int depth_ = 0;
+    bool tooMany_ = false;
 };
 
 } // namespace engine

@@ -31,19 +31,22 @@ World::~World() {
     World* previous = current_;
     current_ = this;
     routines_.Clear();
+    ++busy_;
+    // By handle: a callback may create objects (an explosion spawned in OnDestroy) while we walk.
+    std::vector<ObjectHandle> components;
     for (const auto& go : objects_)
-        if (go->activeInHierarchy_)
-            for (auto& c : go->components_)
-                if (c->activeAndEnabled_) {
-                    c->activeAndEnabled_ = false;
-                    SafeCall(c.get(), "OnDisable", [&] { c->OnDisable(); });
-                }
-    for (const auto& go : objects_)
-        for (auto& c : go->components_)
-            if (c->awoken_ && !c->destroyed_) {
-                c->destroyed_ = true;
-                SafeCall(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
-            }
+        for (auto& c : go->components_) components.push_back(c->handle());
+    for (ObjectHandle h : components)
+        if (auto* c = static_cast<Component*>(ObjectRegistry::Resolve(h)); c && c->activeAndEnabled_) {
+            c->activeAndEnabled_ = false;
+            SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+        }
+    for (ObjectHandle h : components)
+        if (auto* c = static_cast<Component*>(ObjectRegistry::Resolve(h));
+            c && c->awoken_ && !c->destroyed_) {
+            c->destroyed_ = true;
+            SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
     routines_.Clear();
     // Children first, so no transform outlives its parent's list of children.
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->transform_->children_.clear();
@@ -175,6 +178,7 @@ void World::DeactivateComponent(Component& c) {
 
 void World::PropagateActive(GameObject& go) {
     if (!go.attached_) return;
+    Busy busy(busy_);
     Transform* p = go.transform_->parent_;
     bool should = go.activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
     if (should == go.activeInHierarchy_) return;
@@ -351,6 +355,13 @@ void World::Destroy(Object* object, float delay) {
 
 void World::DestroyImmediate(Object* object) {
     if (!object) return;
+    if (busy_ > 0) {
+        // Freeing an object while its tree is being switched or torn down would pull the ground
+        // from under that walk: it goes at the end of the frame instead.
+        Log::Warning("DestroyImmediate during activation or destruction; destroying at the end of the frame");
+        Destroy(object);
+        return;
+    }
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         if (!go->attached_) return;
         go->destroyRequested_ = true;
@@ -385,6 +396,7 @@ void World::ProcessDestroys() {
 }
 
 void World::DestroyNow(GameObject& root) {
+    Busy busy(busy_);
     // Everything below the object goes with it: callbacks parent first, then the memory.
     std::vector<GameObject*> tree;
     std::vector<GameObject*> stack{&root};
@@ -451,6 +463,7 @@ void World::DestroyNow(GameObject& root) {
 
 void World::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
+    Busy busy(busy_);
     GameObject& go = *c.gameObject_;
     DeactivateComponent(c);
     routines_.StopAll(&c);

@@ -167,6 +167,15 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::shared_ptr<ContentDatabase> content_;
     bool tearingDown_ = false;
+    // Depth of walks over object trees that must not see an object freed under them.
+    int busy_ = 0;
+    struct Busy {
+        explicit Busy(int& depth) : depth_(depth) { ++depth_; }
+        ~Busy() { --depth_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        int& depth_;
+    };
 };
 
 // Shorthands for game code, on the current world.

@@ -210,3 +210,49 @@ TEST_F(ContentFixture, AssetErrorsNameTheAssetFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContentFixture, RunawayNestingIsAnErrorNotACrash) {
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) deep += R"({"children": [)";
+    deep += "{}";
+    for (int i = 0; i < 5000; ++i) deep += "]}";
+    tw.WriteContent("Scenes/Deep.json", R"({"objects": [)" + deep + "]}");
+    EXPECT_FALSE(tw.LoadScene("Deep"));
+    EXPECT_TRUE(tw.log().Contains("objects nest deeper than 256 levels")) << tw.log().Text().substr(0, 500);
+    EXPECT_EQ(tw.world().objectCount(), 0);
+
+    // Templates of 50 copies each of the next would make 127,551 objects.
+    for (int t = 0; t < 4; ++t) {
+        std::string kids;
+        for (int i = 0; i < 50; ++i)
+            kids += std::string(i ? "," : "") + R"({"template": "T)" + std::to_string(t + 1) + "\"}";
+        tw.WriteContent("Resources/T" + std::to_string(t) + ".json",
+                        t < 3 ? R"({"children": [)" + kids + "]}" : "{}");
+    }
+    EXPECT_EQ(tw.Instantiate("T0"), nullptr);
+    EXPECT_TRUE(tw.log().Contains("more than 100000 objects"));
+    EXPECT_EQ(tw.world().objectCount(), 0);
+}
+
+struct Spawner : Component {
+    void OnDestroy() override { GameObject::Create("Smoke"); }
+    void OnDisable() override {
+        if (GameObject* other = GameObject::Find("Other")) World::Current().DestroyImmediate(other);
+    }
+};
+
+TEST_F(ContentFixture, CallbacksThatCreateOrFreeObjectsDuringTeardownAreSafe) {
+    auto world = std::make_unique<World>(std::make_unique<FixedClock>());
+    GameObject::Create("Other");
+    GameObject* go = GameObject::Create("Bomb");
+    go->AddComponent<Spawner>();
+    world->Step();
+    go->SetActive(false);
+    go->SetActive(true);
+    world.reset();
+    tw.world().MakeCurrent();
+}
+
+} // namespace
