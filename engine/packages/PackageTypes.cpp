@@ -1,9 +1,22 @@
 #include "engine/packages/PackageTypes.h"
 
+#include "engine/packages/AimIK.h"
+#include "engine/packages/Ease.h"
+#include "engine/packages/IKSolver.h"
+#include "engine/packages/LookAtIK.h"
+#include "engine/packages/Shatter.h"
+#include "engine/packages/TextLabel3D.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 
-void RegisterPackageTypes() {}
+void RegisterPackageTypes() {
+    RegisterEaseNames();
+    TypeRegistry::Register<IKSolver>("IKSolver");
+    TypeRegistry::Register<AimIK>("AimIK");
+    TypeRegistry::Register<LookAtIK>("LookAtIK");
+    TypeRegistry::Register<Shatter>("Shatter");
+    TypeRegistry::Register<TextLabel3D>("TextLabel3D");
+}
 
 } // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/input/InputEvent.h"
+#include "engine/reflect/ReadContext.h"
+
+namespace engine {
+
+// A list of frame- or time-stamped input events that the input layer replays, for tests and for
+// the headless runner. From content (Assets/<path>.json, type "InputScript"), from JSON text, or
+// built in code:
+//   InputScript s;
+//   s.At(0).BeginTouch(0, {100, 200}).At(5).MoveTouch(0, {160, 200}).At(10).EndTouch(0);
+class InputScript : public Asset {
+public:
+    std::vector<InputEvent> events;
+
+    // Later events are stamped with this frame (or time) until the next At/AtTime.
+    InputScript& At(int frame);
+    InputScript& AtTime(float seconds);
+
+    InputScript& PressKey(KeyCode key);
+    InputScript& ReleaseKey(KeyCode key);
+    InputScript& PressButton(std::string name);
+    InputScript& ReleaseButton(std::string name);
+    InputScript& SetAxis(std::string name, float value);
+    InputScript& MoveMouse(Vector2 position);
+    InputScript& PressMouse(int button = 0);
+    InputScript& ReleaseMouse(int button = 0);
+    InputScript& BeginTouch(int finger, Vector2 position);
+    InputScript& MoveTouch(int finger, Vector2 position);
+    InputScript& EndTouch(int finger);
+    InputScript& CancelTouch(int finger);
+    InputScript& Add(InputEvent e);
+
+    // The fields of an "InputScript" asset ({"events": [...]}) or a bare event list; null with the
+    // errors (file, JSON path, problem) when it does not read.
+    static std::shared_ptr<InputScript> Parse(std::string_view json, std::string_view file,
+                                              std::vector<ContentError>& errors);
+
+    void AfterLoad(ReadContext& ctx) override;
+    static void Reflect(TypeBuilder<InputScript>& t);
+
+private:
+    int frame_ = 0;
+    float time_ = -1;
+};
+
+} // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/input/InputScriptPlayer.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/InputManager.h"
+
+namespace engine {
+
+void InputScriptPlayer::Start() {
+    if (playOnStart) Play();
+}
+
+void InputScriptPlayer::Play() {
+    if (!script) {
+        Log::Warning("InputScriptPlayer on '" + name() + "' has no script to play");
+        return;
+    }
+    InputManager::For(gameObject().world()).Play(script);
+}
+
+void InputScriptPlayer::Reflect(TypeBuilder<InputScriptPlayer>& t) {
+    t.Field("script", &InputScriptPlayer::script)
+        .Field("playOnStart", &InputScriptPlayer::playOnStart)
+        .Method("Play", &InputScriptPlayer::Play);
+}
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/physics/Collider.h"
+
+#include <cstring>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+Collider::~Collider() {
+    if (scene_) scene_->RemoveCollider(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
+            return rb;
+    return nullptr;
+}
+
+void Collider::OnEnable() {
+    PhysicsWorld::For(gameObject().world()).scene().AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+    if (scene_) scene_->RemoveCollider(*this);
+}
+
+uint64_t Collider::Mix(uint64_t h, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    h ^= bits;
+    return h * 1099511628211ull;
+}
+
+void Collider::Reflect(TypeBuilder<Collider>& t) {
+    t.Field("isTrigger", &Collider::isTrigger);
+}
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Vector3.h"
+#include "engine/reflect/Json.h"
+
+namespace engine {
+
+class ReadContext;
+
+// What content/Config/physics.json configures: gravity, layer names, which layers collide, and
+// whether queries see triggers.
+struct PhysicsSettings {
+    static constexpr int kLayerCount = 32;
+    static constexpr const char* kConfigName = "physics";
+
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    std::array<std::string, kLayerCount> layerNames;
+    // Bit j of collisionMasks[i]: layer i collides with layer j. Always symmetric.
+    std::array<uint32_t, kLayerCount> collisionMasks;
+
+    PhysicsSettings();
+
+    bool LayersCollide(int a, int b) const;
+    void SetLayersCollide(int a, int b, bool collide);
+    // -1 for a name no layer has.
+    int NameToLayer(std::string_view name) const;
+
+    // Reads a physics.json document over the defaults; false (with the reasons in ctx) when any
+    // member is wrong, and then nothing of the file is taken.
+    //   {"gravity": [0, -9.81, 0], "queriesHitTriggers": true,
+    //    "layers": {"0": "Default", "8": "Player", ...},
+    //    "collisionMatrix": {"8": "11111111 11111111 10111111 11111111", ...}}
+    // A matrix row has one '1' (collides) or '0' per layer, from layer 0; rows left out are all '1'.
+    bool Read(const Json& j, ReadContext& ctx);
+};
+
+} // namespace engine

@@ -1,0 +1,334 @@
+#include "engine/physics/SceneQuery.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/ShapeOverlap.h"
+
+namespace engine {
+
+namespace {
+
+bool Finite(Vector3 v) {
+    return v.IsFinite();
+}
+
+// Calls f(collider, shape, world pose) for each collider a Bullet object is made of.
+template <class F> void ForEachPart(const PhysicsScene& scene, const btCollisionObject* o, F&& f) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (!shape->isCompound()) {
+        if (Collider* c = scene.ColliderOf(o, -1)) f(*c, *shape, o->getWorldTransform());
+        return;
+    }
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        if (Collider* c = scene.ColliderOf(o, i))
+            f(*c, *compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i));
+}
+
+btVector3 WorldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
+    btVector3 w = inWorld ? n : o->getWorldTransform().getBasis() * n;
+    btScalar len = w.length();
+    return len > btScalar(1e-12) ? w / len : w;
+}
+
+void SortByDistance(std::vector<RaycastHit>& hits) {
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    const PhysicsScene& scene;
+    int mask;
+    bool hitTriggers;
+    btVector3 from, direction;
+    btScalar length;
+    std::vector<RaycastHit>* all;
+    RaycastHit best;
+    bool found = false;
+
+    RayCollector(const PhysicsScene& s, int m, bool t, const btVector3& f, const btVector3& d, btScalar len,
+                 std::vector<RaycastHit>* a)
+        : scene(s), mask(m), hitTriggers(t), from(f), direction(d), length(len), all(a) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return scene.MayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, hitTriggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = scene.ColliderOf(r.m_collisionObject, child);
+        if (!c || !scene.Accepts(*c, mask, hitTriggers)) return m_closestHitFraction;
+        RaycastHit h;
+        h.distance = r.m_hitFraction * length;
+        h.point = FromBullet(from + direction * h.distance);
+        h.normal = FromBullet(WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace));
+        h.collider = c;
+        if (all) {
+            all->push_back(h);
+        } else if (!found || h.distance < best.distance) {
+            best = h;
+            found = true;
+            m_closestHitFraction = r.m_hitFraction;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+// Collects a sphere sweep's hits. Colliders the sphere starts in are invisible to Bullet's sweep;
+// they are told apart where the sweep looks at its candidates and reported at distance 0.
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    const PhysicsScene& scene;
+    int mask;
+    bool hitTriggers;
+    bool nearestOnly;
+    btVector3 start;
+    btScalar radius;
+    btScalar length;
+    btVector3 backwards;
+    std::vector<RaycastHit>& out;
+    mutable std::vector<Collider*> inside;
+    mutable size_t insideCount = 0; // the first hits of `out` are the ones inside
+
+    SweepCollector(const PhysicsScene& s, int m, bool t, bool n, const btVector3& from, btScalar r,
+                   btScalar len, const btVector3& back, std::vector<RaycastHit>& o)
+        : scene(s), mask(m), hitTriggers(t), nearestOnly(n), start(from), radius(r), length(len),
+          backwards(back), out(o) {}
+
+    // Records the parts the sphere starts in; true while some part is left for the sweep.
+    bool Inspect(const btCollisionObject* o) const {
+        if (!scene.MayHit(o, mask, hitTriggers)) return false;
+        bool outside = false;
+        ForEachPart(scene, o, [&](Collider& c, const btCollisionShape& shape, const btTransform& pose) {
+            if (!scene.Accepts(c, mask, hitTriggers)) return;
+            if (!ShapeOverlap::Sphere(start, radius, shape, pose)) {
+                outside = true;
+                return;
+            }
+            inside.push_back(&c);
+            RaycastHit h;
+            h.normal = FromBullet(backwards);
+            h.collider = &c;
+            if (nearestOnly && insideCount > 0) return;
+            if (nearestOnly) out.clear();
+            out.insert(out.begin() + static_cast<long>(insideCount), h);
+            ++insideCount;
+        });
+        // Nothing is nearer than a collider the sphere is already in.
+        if (nearestOnly && insideCount > 0) const_cast<SweepCollector*>(this)->m_closestHitFraction = 0;
+        return outside && !(nearestOnly && insideCount > 0);
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Inspect(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = scene.ColliderOf(r.m_hitCollisionObject, child);
+        if (!c || !scene.Accepts(*c, mask, hitTriggers)) return m_closestHitFraction;
+        if (std::find(inside.begin(), inside.end(), c) != inside.end()) return m_closestHitFraction;
+        RaycastHit h;
+        h.distance = r.m_hitFraction * length;
+        h.point = FromBullet(r.m_hitPointLocal);
+        h.normal = FromBullet(WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace));
+        h.collider = c;
+        if (!nearestOnly) {
+            out.push_back(h);
+        } else if (out.empty() || h.distance < out.front().distance) {
+            out.assign(1, h);
+            m_closestHitFraction = r.m_hitFraction;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct AabbCollector : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>& objects;
+    explicit AabbCollector(std::vector<const btCollisionObject*>& o) : objects(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Colliders a character is blocked by: solid, on layers its own layer collides with, not itself.
+bool Blocks(const btBroadphaseProxy* proxy, const btCollisionObject* self) {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btBroadphaseProxy* own = self->getBroadphaseHandle();
+    if (o == self || (o->getUserIndex2() & kRoleTrigger)) return false;
+    if (!own) return true;
+    return (proxy->m_collisionFilterGroup & own->m_collisionFilterMask) &&
+           (own->m_collisionFilterGroup & proxy->m_collisionFilterMask);
+}
+
+struct CharacterSweep : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self;
+    btVector3 direction;
+    btVector3 normal{0, 0, 0};
+    bool hit = false;
+    CharacterSweep(const btCollisionObject* s, const btVector3& d) : self(s), direction(d) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(proxy, self); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace);
+        // Surfaces the capsule moves away from or along do not stop it.
+        if (n.dot(direction) > btScalar(-1e-4)) return m_closestHitFraction;
+        if (r.m_hitFraction < m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            normal = n;
+            hit = true;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct CharacterContacts : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    struct Push {
+        const btCollisionObject* other;
+        btScalar depth;
+        btVector3 normal;
+    };
+    std::vector<Push> pushes;
+    explicit CharacterContacts(const btCollisionObject* s) : self(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(proxy, self); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        btScalar depth = -cp.getDistance();
+        if (depth <= btScalar(1e-4)) return 0;
+        bool selfIs0 = w0->getCollisionObject() == self;
+        const btCollisionObject* other = selfIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+        btVector3 n = selfIs0 ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        // The deepest point per collider: several points of one face would push it out several times.
+        for (auto& p : pushes)
+            if (p.other == other) {
+                if (depth > p.depth) p = {other, depth, n};
+                return 0;
+            }
+        pushes.push_back({other, depth, n});
+        return 0;
+    }
+};
+
+} // namespace
+
+btScalar SceneQuery::Reach(const btVector3& origin, btScalar radius, float maxDistance) const {
+    // Far enough to leave everything there is, so that an endless ray keeps float precision.
+    btVector3 min, max;
+    scene_.dynamics().getBroadphase()->getBroadphaseAabb(min, max);
+    btScalar out = (origin - (min + max) * 0.5f).length() + (max - min).length() * 0.5f + radius + 1;
+    return std::min<btScalar>(out, maxDistance);
+}
+
+bool SceneQuery::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                         bool hitTriggers, RaycastHit* closest, std::vector<RaycastHit>* all) {
+    if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0)) return false;
+    float m = direction.magnitude();
+    if (!(m > 1e-12f) || !std::isfinite(m)) return false;
+    scene_.EnsureSynced();
+    btVector3 from = ToBullet(origin), d = ToBullet(direction / m);
+    btScalar length = Reach(from, 0, maxDistance);
+    RayCollector cb(scene_, layerMask, hitTriggers, from, d, length, all);
+    size_t before = all ? all->size() : 0;
+    scene_.dynamics().rayTest(from, from + d * length, cb);
+    if (all) {
+        SortByDistance(*all);
+        return all->size() > before;
+    }
+    if (cb.found && closest) *closest = cb.best;
+    return cb.found;
+}
+
+void SceneQuery::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, int layerMask,
+                            bool hitTriggers, bool nearestOnly, std::vector<RaycastHit>& out) {
+    out.clear();
+    if (!Finite(origin) || !Finite(direction) || !std::isfinite(radius) || radius < 0 || !(maxDistance >= 0))
+        return;
+    float m = direction.magnitude();
+    if (!(m > 1e-12f) || !std::isfinite(m)) return;
+    if (radius == 0) {
+        if (!nearestOnly) {
+            Raycast(origin, direction, maxDistance, layerMask, hitTriggers, nullptr, &out);
+        } else {
+            RaycastHit h;
+            if (Raycast(origin, direction, maxDistance, layerMask, hitTriggers, &h, nullptr))
+                out.push_back(h);
+        }
+        return;
+    }
+    scene_.EnsureSynced();
+    const btVector3 from = ToBullet(origin), d = ToBullet(direction / m);
+    const btScalar length = Reach(from, radius, maxDistance);
+    SweepCollector cb(scene_, layerMask, hitTriggers, nearestOnly, from, radius, length, -d, out);
+    if (length > 0) {
+        btSphereShape sphere(radius);
+        btTransform start(btQuaternion::getIdentity(), from),
+            end(btQuaternion::getIdentity(), from + d * length);
+        scene_.dynamics().convexSweepTest(&sphere, start, end, cb, 0);
+    } else {
+        // No way to go: only what the sphere is in.
+        std::vector<const btCollisionObject*> objects;
+        AabbCollector near(objects);
+        btVector3 extent(radius, radius, radius);
+        scene_.dynamics().getBroadphase()->aabbTest(from - extent, from + extent, near);
+        for (const btCollisionObject* o : objects) cb.Inspect(o);
+    }
+    std::stable_sort(out.begin() + static_cast<long>(cb.insideCount), out.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+void SceneQuery::OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers,
+                               std::vector<Collider*>& out) {
+    out.clear();
+    if (!Finite(center) || !std::isfinite(radius) || radius < 0) return;
+    scene_.EnsureSynced();
+    const btVector3 c = ToBullet(center);
+    std::vector<const btCollisionObject*> objects;
+    AabbCollector near(objects);
+    btVector3 extent(radius, radius, radius);
+    scene_.dynamics().getBroadphase()->aabbTest(c - extent, c + extent, near);
+    for (const btCollisionObject* o : objects) {
+        if (!scene_.MayHit(o, layerMask, hitTriggers)) continue;
+        ForEachPart(scene_, o,
+                    [&](Collider& collider, const btCollisionShape& shape, const btTransform& pose) {
+                        if (scene_.Accepts(collider, layerMask, hitTriggers) &&
+                            ShapeOverlap::Sphere(c, radius, shape, pose))
+                            out.push_back(&collider);
+                    });
+    }
+}
+
+SceneQuery::Sweep SceneQuery::SweepCharacter(const ColliderEntry& self, const btVector3& from,
+                                             const btVector3& direction, btScalar length) {
+    Sweep result;
+    auto* shape = static_cast<const btConvexShape*>(self.shape.get());
+    CharacterSweep cb(self.object.get(), direction);
+    btTransform start(btQuaternion::getIdentity(), from),
+        end(btQuaternion::getIdentity(), from + direction * length);
+    scene_.dynamics().convexSweepTest(shape, start, end, cb, 0);
+    if (cb.hit) {
+        result.hit = true;
+        result.distance = cb.m_closestHitFraction * length;
+        result.normal = cb.normal;
+    }
+    return result;
+}
+
+btVector3 SceneQuery::Depenetrate(const ColliderEntry& self, btVector3 center) {
+    btCollisionObject& o = *self.object;
+    const btTransform saved = o.getWorldTransform();
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        o.setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
+        CharacterContacts cb(&o);
+        scene_.dynamics().contactTest(&o, cb);
+        if (cb.pushes.empty()) break;
+        for (const auto& p : cb.pushes) center += p.normal * (p.depth + btScalar(1e-3));
+    }
+    o.setWorldTransform(saved);
+    return center;
+}
+
+} // namespace engine

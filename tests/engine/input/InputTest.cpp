@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputManager.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSimulator.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/testing/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// Samples a query in Update, where game code reads input, and records the frames it was true.
+struct Probe : Component {
+    std::function<bool()> query;
+    std::vector<int64_t> frames;
+    void Update() override {
+        if (query && query()) frames.push_back(Time::frameCount());
+    }
+};
+
+struct InputFixture : ::testing::Test {
+    test::TestWorld tw{0.1};
+    InputSimulator input{tw.world()};
+
+    Probe* Watch(std::function<bool()> query) {
+        auto* p = GameObject::Create("Probe")->AddComponent<Probe>();
+        p->query = std::move(query);
+        return p;
+    }
+};
+
+using Frames = std::vector<int64_t>;
+
+TEST_F(InputFixture, DownAndUpHoldForExactlyOneFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(InputSimulator&, bool)> set;
+        std::function<bool()> held, down, up;
+    } cases[] = {
+        {"key",
+         [](InputSimulator& s, bool d) { d ? s.PressKey(KeyCode::Space) : s.ReleaseKey(KeyCode::Space); },
+         [] { return Input::GetKey(KeyCode::Space); }, [] { return Input::GetKeyDown(KeyCode::Space); },
+         [] { return Input::GetKeyUp(KeyCode::Space); }},
+        {"button through its key",
+         [](InputSimulator& s, bool d) { d ? s.PressKey(KeyCode::Space) : s.ReleaseKey(KeyCode::Space); },
+         [] { return Input::GetButton("Jump"); }, [] { return Input::GetButtonDown("Jump"); },
+         [] { return Input::GetButtonUp("Jump"); }},
+        {"button pressed directly",
+         [](InputSimulator& s, bool d) { d ? s.PressButton("Fire1") : s.ReleaseButton("Fire1"); },
+         [] { return Input::GetButton("Fire1"); }, [] { return Input::GetButtonDown("Fire1"); },
+         [] { return Input::GetButtonUp("Fire1"); }},
+        {"mouse button", [](InputSimulator& s, bool d) { d ? s.PressMouse(0) : s.ReleaseMouse(0); },
+         [] { return Input::GetMouseButton(0); }, [] { return Input::GetMouseButtonDown(0); },
+         [] { return Input::GetMouseButtonUp(0); }},
+        {"mouse button as Fire1", [](InputSimulator& s, bool d) { d ? s.PressMouse(0) : s.ReleaseMouse(0); },
+         [] { return Input::GetButton("Fire1"); }, [] { return Input::GetButtonDown("Fire1"); },
+         [] { return Input::GetButtonUp("Fire1"); }},
+        {"virtual key",
+         [](InputSimulator&, bool d) {
+             d ? VirtualInput::PressKey(KeyCode::Escape) : VirtualInput::ReleaseKey(KeyCode::Escape);
+         },
+         [] { return VirtualInput::GetKey(KeyCode::Escape); },
+         [] { return VirtualInput::GetKeyDown(KeyCode::Escape); },
+         [] { return VirtualInput::GetKeyUp(KeyCode::Escape); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld w{0.1};
+        InputSimulator sim{w.world()};
+        auto* held = Watch(c.held);
+        auto* down = Watch(c.down);
+        auto* up = Watch(c.up);
+        c.set(sim, true);
+        w.Step(3); // frames 1-3 held
+        c.set(sim, false);
+        w.Step(3); // released on frame 4
+        EXPECT_EQ(held->frames, (Frames{1, 2, 3}));
+        EXPECT_EQ(down->frames, (Frames{1}));
+        EXPECT_EQ(up->frames, (Frames{4}));
+
+        // A press and a release in one frame still show as a one-frame press.
+        held->frames.clear(), down->frames.clear(), up->frames.clear();
+        c.set(sim, true);
+        c.set(sim, false);
+        w.Step(3); // frames 7-9
+        EXPECT_EQ(held->frames, (Frames{7}));
+        EXPECT_EQ(down->frames, (Frames{7}));
+        EXPECT_EQ(up->frames, (Frames{8}));
+    }
+}
+
+TEST_F(InputFixture, BackKeyReachesTheVirtualLayer) {
+    auto* back = Watch([] { return VirtualInput::GetKeyDown(KeyCode::Escape); });
+    input.PressKey(KeyCode::Escape);
+    tw.Step(2);
+    input.ReleaseKey(KeyCode::Escape);
+    tw.Step();
+    VirtualInput::PressKey(KeyCode::Escape);
+    tw.Step(2);
+    EXPECT_EQ(back->frames, (Frames{1, 4}));
+}
+
+TEST_F(InputFixture, KeyboardAxesEaseWhileRawAxesJump) {
+    // Sensitivity and gravity 3 per second: at 0.1 s a frame the axis moves by 0.3 a frame.
+    struct Step {
+        std::function<void(InputSimulator&)> act;
+        float axis, raw;
+    } steps[] = {
+        {[](InputSimulator& s) { s.PressKey(KeyCode::RightArrow); }, 0.3f, 1},
+        {nullptr, 0.6f, 1},
+        {nullptr, 0.9f, 1},
+        {nullptr, 1, 1},
+        {[](InputSimulator& s) { s.ReleaseKey(KeyCode::RightArrow); }, 0.7f, 0},
+        // Reversing snaps through 0 first.
+        {[](InputSimulator& s) { s.PressKey(KeyCode::A); }, -0.3f, -1},
+        {[](InputSimulator& s) { s.SetAxis("Horizontal", 0.25f); }, 0.25f, 0.25f},
+        {[](InputSimulator& s) { s.SetAxis("Horizontal", 0); }, -0.3f, -1},
+    };
+    int i = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(i++);
+        if (s.act) s.act(input);
+        tw.Step();
+        EXPECT_NEAR(Input::GetAxis("Horizontal"), s.axis, 1e-5f);
+        EXPECT_EQ(Input::GetAxisRaw("Horizontal"), s.raw);
+    }
+}
+
+TEST_F(InputFixture, UnknownNamesReadZeroWithOneWarningEach) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Input::GetAxis("Horizontall"), 0);
+        EXPECT_FALSE(Input::GetButtonDown("Fire9"));
+    }
+    EXPECT_EQ(tw.log().Count("no axis named 'Horizontall'"), 1);
+    EXPECT_EQ(tw.log().Count("no button named 'Fire9'"), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+}
+
+TEST_F(InputFixture, TouchPhasesFollowTheFinger) {
+    input.BeginTouch(3, {10, 20});
+    input.MoveTouch(3, {15, 20}); // waits for the frame after the touch began
+    std::vector<std::pair<TouchPhase, float>> seen;
+    for (int f = 0; f < 4; ++f) {
+        if (f == 3) input.EndTouch(3);
+        tw.Step();
+        ASSERT_EQ(Input::touchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+        seen.emplace_back(Input::GetTouch(0).phase, Input::GetTouch(0).deltaPosition.x);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<TouchPhase, float>>{{TouchPhase::Began, 0},
+                                                               {TouchPhase::Moved, 5},
+                                                               {TouchPhase::Stationary, 0},
+                                                               {TouchPhase::Ended, 0}}));
+    EXPECT_EQ(Input::GetTouch(0).rawPosition, (Vector2{10, 20}));
+    tw.Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(InputFixture, ScriptFromContentPlaysFrameAndTimeStampedEvents) {
+    tw.WriteContent("Assets/Input/Tap.json", R"({"type": "InputScript", "fields": {"events": [
+        {"frame": 0, "action": "PressKey", "key": "Space"},
+        {"frame": 2, "action": "ReleaseKey", "key": "Space"},
+        {"time": 0.3, "action": "BeginTouch", "finger": 0, "position": [100, 50]},
+        {"time": 0.5, "action": "MoveTouch", "finger": 0, "position": {"x": 130, "y": 50}},
+        {"frame": 6, "action": "EndTouch", "finger": 0},
+        {"frame": 7, "action": "SetAxis", "name": "Vertical", "value": -0.5}
+    ]}})");
+    auto script = Resources::LoadAsset<InputScript>("Input/Tap");
+    ASSERT_TRUE(script) << tw.log().Text();
+    auto* jump = Watch([] { return Input::GetButton("Jump"); });
+    auto* touching =
+        Watch([] { return Input::touchCount() > 0 && Input::GetTouch(0).phase != TouchPhase::Ended; });
+    auto* moved =
+        Watch([] { return Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Moved; });
+    tw.Step(); // frame 1: nothing plays before the script does
+    input.Play(script);
+    tw.Step(9); // script frames 0..8 are world frames 2..10
+    EXPECT_EQ(jump->frames, (Frames{2, 3}));
+    EXPECT_EQ(touching->frames, (Frames{5, 6, 7}));
+    EXPECT_EQ(moved->frames, (Frames{7}));
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), -0.5f);
+    EXPECT_FALSE(tw.world().GetSystem<InputManager>()->isPlayingScript());
+}
+
+TEST_F(InputFixture, BadScriptsNameTheEventAndTheProblem) {
+    struct Case {
+        const char* json;
+        const char* error;
+    } cases[] = {
+        {R"([{"action": "PressKey", "key": "Space"}])", "needs a \"frame\" or a \"time\""},
+        {R"([{"frame": 1, "time": 2, "action": "PressKey", "key": "Space"}])", "not both"},
+        {R"([{"frame": 1, "action": "PressKey", "key": "Spacebar"}])", "unknown value \"Spacebar\""},
+        {R"([{"frame": 1, "action": "PressKey"}])", "'key' must name a key"},
+        {R"([{"frame": 1, "action": "Jump"}])", "unknown value \"Jump\""},
+        {R"({"events": [{"frame": 0, "action": "SetAxis", "value": 1}]})", "'name' must name an axis"},
+        {R"({"evnts": []})", "unknown field 'evnts'"},
+        {R"([{"frame": 1, "action": "PressMouse", "button": 4}])", "'button' must be 0, 1 or 2"},
+        {R"([{"frame": 1,)", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::vector<ContentError> errors;
+        EXPECT_EQ(InputScript::Parse(c.json, "Drag.json", errors), nullptr);
+        ASSERT_FALSE(errors.empty());
+        std::string text = errors[0].ToString();
+        EXPECT_NE(text.find(c.error), std::string::npos) << text;
+        EXPECT_NE(text.find("Drag.json"), std::string::npos) << text;
+    }
+    std::vector<ContentError> errors;
+    auto ok =
+        InputScript::Parse(R"([{"frame": 1, "action": "PressKey", "key": "Escape"}])", "Ok.json", errors);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->events[0].key, KeyCode::Escape);
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+
+namespace {
+
+// Three unit boxes on the x axis at 2, 5 and 8; the middle one on layer 3.
+struct Row : PhysicsFixture {
+    GameObject* near = Box("Near", {2, 0, 0});
+    GameObject* middle = Box("Middle", {5, 0, 0});
+    GameObject* far = Box("Far", {8, 0, 0});
+    Row() { middle->SetLayer(3); }
+    static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (const auto& h : hits) out.push_back(h.gameObject()->name);
+        return out;
+    }
+};
+
+struct RayCase {
+    const char* name;
+    Vector3 origin, direction;
+    float maxDistance;
+    int mask;
+    std::vector<std::string> hits;
+    std::vector<float> distances;
+};
+
+class RayCasts : public Row, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RayCasts, FindEveryHitAndTheNearest) {
+    const RayCase& c = GetParam();
+    auto all = Physics::RaycastAll(c.origin, c.direction, c.maxDistance, c.mask);
+    EXPECT_EQ(Names(all), c.hits);
+    for (size_t i = 0; i < c.distances.size() && i < all.size(); ++i)
+        EXPECT_NEAR(all[i].distance, c.distances[i], 1e-3f) << c.hits[i];
+    RaycastHit nearest;
+    bool hit = Physics::Raycast(c.origin, c.direction, nearest, c.maxDistance, c.mask);
+    ASSERT_EQ(hit, !c.hits.empty());
+    if (hit) {
+        EXPECT_EQ(nearest.gameObject()->name, c.hits.front());
+        EXPECT_NEAR(nearest.distance, c.distances.front(), 1e-3f);
+        Vector3 expected = c.origin + c.direction.normalized() * nearest.distance;
+        EXPECT_NEAR(Vector3::Distance(nearest.point, expected), 0, 1e-3f);
+        EXPECT_NEAR(Vector3::Dot(nearest.normal, c.direction.normalized()), -1, 1e-3f);
+    }
+}
+
+const float kInf = Physics::kInfinity;
+const int kAll = Physics::kAllLayers;
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, RayCasts,
+    ::testing::Values(
+        RayCase{
+            "AllInOrder", {0, 0, 0}, {1, 0, 0}, kInf, kAll, {"Near", "Middle", "Far"}, {1.5f, 4.5f, 7.5f}},
+        RayCase{"BackwardsFromTheFar",
+                {20, 0, 0},
+                {-2, 0, 0},
+                kInf,
+                kAll,
+                {"Far", "Middle", "Near"},
+                {11.5f, 14.5f, 17.5f}},
+        RayCase{"MaxDistance", {0, 0, 0}, {1, 0, 0}, 5, kAll, {"Near", "Middle"}, {1.5f, 4.5f}},
+        RayCase{"LayerMask", {0, 0, 0}, {1, 0, 0}, kInf, ~(1 << 3), {"Near", "Far"}, {1.5f, 7.5f}},
+        RayCase{"OnlyLayer3", {0, 0, 0}, {1, 0, 0}, kInf, 1 << 3, {"Middle"}, {4.5f}},
+        RayCase{"StartsInside", {2, 0, 0}, {1, 0, 0}, kInf, kAll, {"Middle", "Far"}, {2.5f, 5.5f}},
+        RayCase{"Misses", {0, 2, 0}, {1, 0, 0}, kInf, kAll, {}, {}},
+        RayCase{"ZeroDirection", {0, 0, 0}, {0, 0, 0}, kInf, kAll, {}, {}},
+        RayCase{"NotFinite", {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {1, 0, 0}, kInf, kAll, {}, {}},
+        RayCase{"NegativeDistance", {0, 0, 0}, {1, 0, 0}, -1, kAll, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Row, TriggersFollowTheSettingUnlessAsked) {
+    near->GetComponent<BoxCollider>()->isTrigger = true;
+    Physics::SyncTransforms();
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, Vector3::right())).front(), "Near")
+        << "queries hit triggers by default";
+    EXPECT_EQ(
+        Names(Physics::RaycastAll({0, 0, 0}, Vector3::right(), kInf, kAll, QueryTriggerInteraction::Ignore))
+            .front(),
+        "Middle");
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, Vector3::right())).front(), "Middle");
+    EXPECT_EQ(
+        Names(Physics::RaycastAll({0, 0, 0}, Vector3::right(), kInf, kAll, QueryTriggerInteraction::Collide))
+            .front(),
+        "Near");
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::right(), 2, Physics::kDefaultRaycastLayers));
+}
+
+TEST_F(Row, DefaultMaskSkipsIgnoreRaycast) {
+    near->SetLayer(2);
+    tw.Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::right(), hit));
+    EXPECT_EQ(hit.gameObject(), middle);
+}
+
+TEST_F(Row, SphereSweepReportsInitialOverlapsAtDistanceZero) {
+    // The sphere starts inside Near and touches Middle and Far on the way.
+    auto hits = Physics::SphereCastAll({2.2f, 0.3f, 0}, 0.5f, Vector3::right(), 10);
+    ASSERT_EQ(Names(hits), (std::vector<std::string>{"Near", "Middle", "Far"}));
+    EXPECT_EQ(hits[0].distance, 0);
+    EXPECT_EQ(hits[0].point, Vector3::zero());
+    EXPECT_EQ(hits[0].normal, Vector3::left());
+    EXPECT_NEAR(hits[1].distance, 5 - 0.5f - 0.5f - 2.2f, 1e-3f);
+    EXPECT_NEAR(hits[1].point.x, 4.5f, 1e-3f);
+    EXPECT_NEAR(hits[1].normal.x, -1, 1e-3f);
+    EXPECT_NEAR(hits[2].distance, 8 - 1 - 2.2f, 1e-3f);
+
+    RaycastHit first;
+    ASSERT_TRUE(Physics::SphereCast({2.2f, 0.3f, 0}, 0.5f, Vector3::right(), first, 10));
+    EXPECT_EQ(first.gameObject(), near);
+    EXPECT_EQ(first.distance, 0);
+    ASSERT_TRUE(Physics::SphereCast({-3, 0, 0}, 0.5f, Vector3::right(), first, 10));
+    EXPECT_EQ(first.gameObject(), near);
+    EXPECT_NEAR(first.distance, 4, 1e-3f);
+
+    // Grazing past: the sweep touches what passes within its radius.
+    EXPECT_EQ(Names(Physics::SphereCastAll({0, 0.9f, 0}, 0.5f, Vector3::right(), 10)).size(), 3u);
+    EXPECT_TRUE(Physics::SphereCastAll({0, 1.1f, 0}, 0.5f, Vector3::right(), 10).empty());
+    EXPECT_EQ(Names(Physics::SphereCastAll({2, 0, 0}, 0.5f, Vector3::right(), 0)),
+              (std::vector<std::string>{"Near"}))
+        << "a sweep of length 0 is an overlap test";
+}
+
+TEST_F(Row, SphereSweepRefusesBadInput) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(Physics::SphereCastAll({0, 0, 0}, 0.5f, Vector3::zero(), 10).empty());
+    EXPECT_TRUE(Physics::SphereCastAll({0, 0, 0}, -1, Vector3::right(), 10).empty());
+    EXPECT_TRUE(Physics::SphereCastAll({0, 0, 0}, nan, Vector3::right(), 10).empty());
+    EXPECT_TRUE(Physics::SphereCastAll({0, 0, 0}, 0.5f, Vector3::right(), nan).empty());
+    EXPECT_TRUE(Physics::OverlapSphere({nan, 0, 0}, 1).empty());
+    EXPECT_EQ(Names(Physics::SphereCastAll({0, 0, 0}, 0, Vector3::right(), 10)).size(), 3u)
+        << "radius 0 is a ray";
+    EXPECT_EQ(tw.log().Count(LogLevel::Error), 0);
+}
+
+TEST_F(PhysicsFixture, SphereSweepSeesThePartsOfABody) {
+    GameObject* cart = Make("Cart", {0, 0, 0});
+    auto* rb = cart->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    for (float z : {2.0f, 4.0f}) {
+        GameObject* part = tw.world().CreateGameObject(z < 3 ? "Front" : "Back", &cart->transform());
+        part->transform().SetLocalPosition({0, 0, z});
+        part->AddComponent<BoxCollider>();
+    }
+    auto hits = Physics::SphereCastAll({0, 0, 0}, 0.25f, Vector3::forward(), 10);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider->name(), "Front");
+    EXPECT_NEAR(hits[0].distance, 1.25f, 1e-3f);
+    EXPECT_EQ(hits[1].collider->name(), "Back");
+    EXPECT_EQ(hits[1].rigidbody(), rb);
+}
+
+struct OverlapCase {
+    const char* name;
+    Vector3 center;
+    float radius;
+    std::vector<std::string> found;
+};
+
+class Overlaps : public PhysicsFixture, public ::testing::WithParamInterface<OverlapCase> {
+protected:
+    void SetUp() override {
+        // A ball of radius 1 (0.5 scaled by 2) at the origin, a box turned 45° at x = 5 and a
+        // capsule standing at x = -5.
+        GameObject* ball = Make("Ball", {0, 0, 0});
+        ball->transform().SetLocalScale({2, 2, 2});
+        ball->AddComponent<SphereCollider>();
+        GameObject* box = Box("Box", {5, 0, 0});
+        box->transform().SetEulerAngles({0, 45, 0});
+        GameObject* capsule = Make("Capsule", {-5, 0, 0});
+        auto* c = capsule->AddComponent<CapsuleCollider>();
+        c->height = 4;
+        c->radius = 0.5f;
+        tw.Step();
+    }
+};
+
+TEST_P(Overlaps, FindWhatTheSphereTouches) {
+    const OverlapCase& c = GetParam();
+    std::vector<std::string> found;
+    for (Collider* col : Physics::OverlapSphere(c.center, c.radius)) found.push_back(col->name());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, Overlaps,
+    ::testing::Values(OverlapCase{"InsideTheBall", {0.5f, 0, 0}, 0.1f, {"Ball"}},
+                      OverlapCase{"JustOutsideTheScaledBall", {1.25f, 0, 0}, 0.2f, {}},
+                      OverlapCase{"JustInsideTheScaledBall", {1.15f, 0, 0}, 0.2f, {"Ball"}},
+                      // The turned box reaches √0.5 ≈ 0.707 along x, not 0.5.
+                      OverlapCase{"TurnedBoxCorner", {5.8f, 0, 0}, 0.15f, {"Box"}},
+                      OverlapCase{"PastTheTurnedBoxCorner", {5.9f, 0, 0}, 0.15f, {}},
+                      OverlapCase{"CapsuleCap", {-5, 2.2f, 0}, 0.3f, {"Capsule"}},
+                      OverlapCase{"AboveTheCapsule", {-5, 2.4f, 0}, 0.3f, {}},
+                      OverlapCase{"CapsuleSide", {-4.3f, 1, 0}, 0.3f, {"Capsule"}},
+                      OverlapCase{"Everything", {0, 0, 0}, 6, {"Ball", "Box", "Capsule"}},
+                      OverlapCase{"NegativeRadius", {0, 0, 0}, -1, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsFixture, QueriesSeeNewAndMovedColliders) {
+    GameObject* box = Box("Box", {0, 0, 3});
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward())) << "a collider made this frame is found";
+    box->transform().SetPosition({0, 5, 3});
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward())) << "moves count from the next step";
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
+    Destroy(box);
+    tw.Step();
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::forward()));
+}
+
+} // namespace
+
+} // namespace physics_test
