@@ -8,8 +8,7 @@ namespace engine {
 
 namespace {
 InputManager* Manager() {
-    World* w = World::CurrentOrNull();
-    return w ? &InputManager::For(*w) : nullptr;
+    return InputManager::Current();
 }
 using Edge = InputManager::Edge;
 } // namespace

@@ -70,6 +70,11 @@ InputManager::InputManager(World& world) : world_(world) {
     DefineButton("Cancel", {KeyCode::Escape});
 }
 
+InputManager* InputManager::Current() {
+    World* w = World::CurrentOrNull();
+    return w ? &For(*w) : nullptr;
+}
+
 InputManager& InputManager::For(World& world) {
     if (auto* s = world.GetSystem<InputManager>()) return *s;
     return world.AddSystem(std::make_unique<InputManager>(world));

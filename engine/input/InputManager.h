@@ -38,6 +38,8 @@ class InputManager final : public WorldSystem {
 public:
     explicit InputManager(World& world);
     static InputManager& For(World& world);
+    // The current world's input, or null when no world runs.
+    static InputManager* Current();
 
     void BeforeUpdate(World& world) override;
 

@@ -1,5 +1,7 @@
 #include "engine/packages/TweenRunner.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -341,11 +343,11 @@ void TweenRunner::Kill(TweenCore& c, bool complete) {
     if (!c.killed) MarkKilled(c);
 }
 
-int TweenRunner::KillTweensOf(ObjectHandle target, bool complete) {
-    if (target.empty()) return 0;
+int TweenRunner::KillWhere(const std::function<bool(const TweenCore&)>& match, bool complete) {
+    // Ids first: completing one tween may start or kill others.
     std::vector<uint64_t> ids;
     for (const auto& c : tweens_)
-        if (c && !c->killed && (c->target == target || c->link == target)) ids.push_back(c->id);
+        if (c && !c->killed && match(*c)) ids.push_back(c->id);
     int killed = 0;
     for (uint64_t id : ids)
         if (TweenCore* c = Get(id)) {
@@ -355,17 +357,13 @@ int TweenRunner::KillTweensOf(ObjectHandle target, bool complete) {
     return killed;
 }
 
+int TweenRunner::KillTweensOf(ObjectHandle target, bool complete) {
+    if (target.empty()) return 0;
+    return KillWhere([&](const TweenCore& c) { return c.target == target || c.link == target; }, complete);
+}
+
 int TweenRunner::KillAll(bool complete) {
-    std::vector<uint64_t> ids;
-    for (const auto& c : tweens_)
-        if (c && !c->killed) ids.push_back(c->id);
-    int killed = 0;
-    for (uint64_t id : ids)
-        if (TweenCore* c = Get(id)) {
-            Kill(*c, complete);
-            ++killed;
-        }
-    return killed;
+    return KillWhere([](const TweenCore&) { return true; }, complete);
 }
 
 size_t TweenRunner::activeCount() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -38,6 +40,7 @@ public:
     void Kill(TweenCore& core, bool complete);
     int KillTweensOf(ObjectHandle target, bool complete);
     int KillAll(bool complete);
+    int KillWhere(const std::function<bool(const TweenCore&)>& match, bool complete);
     // Top-level tweens and sequences still running.
     size_t activeCount() const;
 
