@@ -23,6 +23,7 @@
 #include "game/level/CameraSetup.h"
 #include "game/level/DifficultySetup.h"
 #include "game/level/EventingScript.h"
+#include "game/level/FPSTarget.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelManagerSimple.h"
 #include "game/level/PlaySound.h"
@@ -60,6 +61,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<CameraSetup>("CameraSetup");
     TypeRegistry::Register<CamControlTrigger>("CamControlTrigger");
     TypeRegistry::Register<SpawnSideKickSetup>("SpawnSideKickSetup");
+    TypeRegistry::Register<FPSTarget>("FPSTarget");
     TypeRegistry::Register<DifficultySetup>("DifficultySetup");
     TypeRegistry::Register<GameManager>("GameManager");
     TypeRegistry::Register<EventingScript>("EventingScript");
