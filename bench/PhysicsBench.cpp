@@ -29,6 +29,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kDt = 0.02f;
 constexpr int kSteps = 600;
+// Drag lets spheres that roll away settle and fall asleep, so that the count of awake bodies says
+// something; the raw world turns it into Bullet damping the way the engine does.
+constexpr float kDrag = 0.1f, kAngularDrag = 0.5f;
+btScalar Damping(float drag) {
+    return std::clamp<btScalar>(1 - std::pow(1 / (1 + drag * kDt), 1 / kDt), 0, 1);
+}
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
@@ -60,11 +66,27 @@ struct ArenaLayout {
         boxes.push_back({{0, 1, 15.5f}, {32, 2, 1}, false});
         boxes.push_back({{0, 1, -15.5f}, {32, 2, 1}, false});
         boxes.push_back({{0, 1, 0}, {4, 2, 4}, true});
+        // A fence keeps the pile from the spheres resting in the corridor along the walls.
+        boxes.push_back({{9.5f, 1.5f, 0}, {1, 3, 20}, false});
+        boxes.push_back({{-9.5f, 1.5f, 0}, {1, 3, 20}, false});
+        boxes.push_back({{0, 1.5f, 9.5f}, {18, 3, 1}, false});
+        boxes.push_back({{0, 1.5f, -9.5f}, {18, 3, 1}, false});
+        // Three quarters in a pile the capsules plough through, a quarter in the corridor along
+        // the walls where they come to rest and fall asleep.
         Lcg r{12345};
-        for (int i = 0; i < n; ++i) {
+        const int ring = n / 4, pile = n - ring;
+        for (int i = 0; i < pile; ++i) {
             int layer = i / 100, k = i % 100;
-            spheres.push_back({-7.2f + 1.6f * (k % 10) + r.Range(-0.2f, 0.2f), 0.6f + 1.2f * layer,
-                               -7.2f + 1.6f * (k / 10) + r.Range(-0.2f, 0.2f)});
+            spheres.push_back({-5.4f + 1.2f * (k % 10) + r.Range(-0.1f, 0.1f), 0.6f + 1.2f * layer,
+                               -5.4f + 1.2f * (k / 10) + r.Range(-0.1f, 0.1f)});
+        }
+        for (int i = 0; i < ring; ++i) {
+            int side = i % 4, row = (i / 4) % 2, k = i / 8, perRow = (ring + 7) / 8;
+            float along = -13 + 26 * (static_cast<float>(k) + 0.5f) / static_cast<float>(perRow);
+            float across = row ? 13.5f : 11.5f;
+            Vector3 p = side < 2 ? Vector3{side ? -across : across, 0.6f, along}
+                                 : Vector3{along, 0.6f, side == 3 ? -across : across};
+            spheres.push_back(p);
         }
     }
     static Vector3 CapsuleAt(int which, int step) {
@@ -111,8 +133,7 @@ struct RawArena {
                                  (b.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
             o->setUserIndex2(b.trigger ? kRoleTrigger : 0);
             o->forceActivationState(ISLAND_SLEEPING);
-            o->setWorldTransform(
-                btTransform(btQuaternion::getIdentity(), ToBullet(b.center)));
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(b.center)));
             world->addCollisionObject(o.get(), 1, -1);
             shapes.push_back(std::move(box));
             statics.push_back(std::move(o));
@@ -125,6 +146,7 @@ struct RawArena {
             info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), ToBullet(p));
             auto rb = std::make_unique<btRigidBody>(info);
             rb->setSleepingThresholds(0.1f, 0.1f);
+            rb->setDamping(Damping(kDrag), Damping(kAngularDrag));
             rb->setUserIndex2(kRoleHasBody | kRoleDynamic);
             world->addRigidBody(rb.get(), 1, -1);
             shapes.push_back(std::move(sphere));
@@ -168,6 +190,15 @@ struct RawArena {
             if (!b->isKinematicObject() && b->isActive()) ++n;
         return n;
     }
+    // Where every sphere ended, to the last bit.
+    double Checksum() const {
+        double sum = 0;
+        for (const auto& b : bodies) {
+            const btVector3& p = b->getWorldTransform().getOrigin();
+            sum += p.x() + 3.0 * p.y() + 7.0 * p.z();
+        }
+        return sum;
+    }
 };
 
 int64_t gEvents = 0;
@@ -207,7 +238,8 @@ struct EngineArena {
             go->transform().SetPosition(p);
             go->AddComponent<SphereCollider>();
             auto* rb = go->AddComponent<Rigidbody>();
-            rb->angularDrag = 0;
+            rb->drag = kDrag;
+            rb->angularDrag = kAngularDrag;
             if (listen) go->AddComponent<Listener>();
         }
         for (int c = 0; c < 2; ++c) {
@@ -220,6 +252,15 @@ struct EngineArena {
     }
     void Step() { tw.Step(); }
     int Awake() { return PhysicsWorld::For(tw.world()).scene().awakeBodyCount(); }
+    double Checksum() {
+        double sum = 0;
+        for (const auto& go : tw.world().objects())
+            if (go->GetComponent<Rigidbody>()) {
+                Vector3 p = go->transform().position();
+                sum += p.x + 3.0 * p.y + 7.0 * p.z;
+            }
+        return sum;
+    }
 };
 
 void BM_Arena_RawBullet(benchmark::State& state) {
@@ -243,6 +284,7 @@ void BM_Arena_Engine(benchmark::State& state) {
     ArenaLayout layout(static_cast<int>(state.range(0)));
     double rawTime = 0, engineTime = 0;
     int awake = 0, rawAwake = 0;
+    double rawChecksum = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // The same scene straight on Bullet, timed the same way, for the ratio and the check.
@@ -253,6 +295,7 @@ void BM_Arena_Engine(benchmark::State& state) {
             for (int i = 2; i <= kSteps; ++i) raw.Step(i);
             rawTime += Seconds(t0, Clock::now());
             rawAwake = raw.Awake();
+            rawChecksum = raw.Checksum();
         }
         auto arena = std::make_unique<EngineArena>(layout, state.range(1) != 0);
         arena->tw.world().MakeCurrent();
@@ -268,6 +311,10 @@ void BM_Arena_Engine(benchmark::State& state) {
             state.SkipWithError(("awake bodies differ: engine " + std::to_string(awake) + ", Bullet " +
                                  std::to_string(rawAwake))
                                     .c_str());
+            break;
+        }
+        if (arena->Checksum() != rawChecksum) {
+            state.SkipWithError("the bodies ended elsewhere than in the raw world");
             break;
         }
         if (!arena->tw.log().entries.empty()) {

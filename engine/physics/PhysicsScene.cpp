@@ -370,6 +370,7 @@ void PhysicsScene::SyncCollider(int32_t slot) {
     const bool finite = Finite(pose);
     if (!finite) Report(e.problem, c, "its transform's pose is not finite; the collider stays where it was");
     if (!e.inWorld) {
+        if (!finite) return; // it comes in once it has a place
         int flags = o.getCollisionFlags() &
                     ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -380,7 +381,7 @@ void PhysicsScene::SyncCollider(int32_t slot) {
         o.setUserIndex3(e.foundOwner ? e.foundOwner->slot_ + 1 : 0);
         e.placedOwner = e.foundOwner;
         o.forceActivationState(followsBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        if (finite) o.setWorldTransform(pose);
+        o.setWorldTransform(pose);
         AddObject(o, layer);
         e.inWorld = true;
         if (!followsBody) WakeAround(o.getBroadphaseHandle()->m_aabbMin, o.getBroadphaseHandle()->m_aabbMax);

@@ -172,7 +172,6 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
     uint32_t epoch_ = 0;
     bool structureDirty_ = false;
-    bool refilter_ = false;
     float dt_ = 0.02f;
     int64_t stepCount_ = 0;
 
