@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Time.h"
+
 namespace engine {
 
 class Component;
@@ -41,16 +43,19 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     struct promise_type {
+        // Fields read on every resume come first, to keep them on the frame's first cache line.
         promise_type* root = this;
-        Handle parent;
+        // The time of the world the routine runs in, set when it starts.
+        const TimeState* time = nullptr;
         // Only meaningful on the root: the innermost running routine and what it waits for.
         Handle leaf;
-        WaitKind wait = WaitKind::None;
-        bool failed = false;
-        int64_t waitFrame = 0;
         double waitUntil = 0;
-        std::function<bool()> until;
+        WaitKind wait = WaitKind::None;
+        bool ended = false; // finished or threw: the scheduler destroys the chain
+        Handle parent;
         Component* owner = nullptr;
+        // Lives in the waiting awaiter, so the frame of a routine that never waits on one stays small.
+        const std::function<bool()>* until = nullptr;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -69,14 +74,30 @@ public:
             void await_suspend(std::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
         };
-        WaitAwaiter await_transform(NextFrame);
-        WaitAwaiter await_transform(Seconds s);
-        WaitAwaiter await_transform(RealSeconds s);
-        WaitAwaiter await_transform(NextFixedStep);
-        WaitAwaiter await_transform(WaitUntil w);
+        // Inline, as most routines wait a frame or a few seconds every time they run.
+        WaitAwaiter await_transform(NextFrame) noexcept { return Wait(WaitKind::NextFrame, 0); }
+        WaitAwaiter await_transform(Seconds s) noexcept {
+            const TimeState& t = *root->time;
+            return Wait(WaitKind::Seconds, (t.inFixedStep ? t.fixedTime : t.time) + s.seconds);
+        }
+        WaitAwaiter await_transform(RealSeconds s) noexcept {
+            return Wait(WaitKind::RealSeconds, root->time->realtime + s.seconds);
+        }
+        WaitAwaiter await_transform(NextFixedStep) noexcept { return Wait(WaitKind::FixedStep, 0); }
+        struct UntilAwaiter {
+            promise_type* root;
+            std::function<bool()> condition;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<>) noexcept { root->until = &condition; }
+            void await_resume() const noexcept { root->until = nullptr; }
+        };
+        UntilAwaiter await_transform(WaitUntil w) noexcept {
+            Wait(WaitKind::Until, 0);
+            return UntilAwaiter{root, std::move(w.condition)};
+        }
         template <class Op>
         requires requires(const Op& op) { op.isDone(); }
-        WaitAwaiter await_transform(std::shared_ptr<Op> op) {
+        UntilAwaiter await_transform(std::shared_ptr<Op> op) {
             return await_transform(WaitUntil{[op] { return op->isDone(); }});
         }
 
@@ -90,7 +111,12 @@ public:
         ChildAwaiter await_transform(Routine& child) { return ChildAwaiter{child.handle_}; }
 
     private:
-        WaitAwaiter Wait(WaitKind kind, double until);
+        // The scheduler notes the frame the wait began in once the routine has suspended.
+        WaitAwaiter Wait(WaitKind kind, double until) noexcept {
+            root->wait = kind;
+            root->waitUntil = until;
+            return WaitAwaiter{root};
+        }
     };
 
     Routine() = default;

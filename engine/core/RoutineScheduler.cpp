@@ -1,11 +1,23 @@
 #include "engine/core/RoutineScheduler.h"
 
-#include <algorithm>
-
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+
+// For a routine started without an owner and outside any world, so its waits read a clock.
+const TimeState kNoWorldTime{};
+
+const TimeState* TimeFor(Component* owner) {
+    if (owner) return &owner->gameObject().world().time();
+    if (World* w = World::CurrentOrNull()) return &w->time();
+    return &kNoWorldTime;
+}
+
+} // namespace
 
 RoutineScheduler::~RoutineScheduler() {
     Clear();
@@ -18,29 +30,54 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine routine) {
     p.owner = owner;
     p.leaf = h;
     p.wait = WaitKind::None;
+    p.time = TimeFor(owner);
     uint32_t id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
-    entries_.push_back({h, owner, id, false});
+    entries_.push_back({h, owner, 0, 0, id, WaitKind::None, false, false});
     if (owner) ++owner->routineCount_;
-    // Runs at once up to its first wait, as game code expects.
+    // Runs at once up to its first wait, as game code expects. Counted as a walk, so that
+    // nothing compacts the array under it.
+    ++walking_;
     Resume(entries_.size() - 1);
+    --walking_;
     return {id};
 }
 
-bool RoutineScheduler::IsOnStack(Routine::Handle h) const {
-    return std::find(running_.begin(), running_.end(), h) != running_.end();
+inline void RoutineScheduler::Resume(size_t index) {
+    Entry* e = &entries_[index];
+    Routine::Handle root = e->root;
+    auto& p = root.promise();
+    // Frame counts only move between frames, so the one read now is the one the wait began in.
+    const TimeState& t = *p.time;
+    if (e->wait == WaitKind::FixedStep) --fixedWaiters_;
+    e->wait = WaitKind::None;
+    e->running = true;
+    // Every way back here sets the wait, ends the routine or marks it failed.
+    p.leaf.resume();
+    // Routines started meanwhile may have moved the array.
+    e = &entries_[index];
+    e->running = false;
+    if (e->dead || p.ended) [[unlikely]] {
+        Finish(index);
+        return;
+    }
+    const WaitKind wait = p.wait;
+    e->wait = wait;
+    e->waitUntil = p.waitUntil;
+    if (wait == WaitKind::FixedStep) {
+        e->waitFrame = t.fixedStepCount;
+        ++fixedWaiters_;
+    } else {
+        e->waitFrame = t.frameCount;
+    }
 }
 
-void RoutineScheduler::Resume(size_t index) {
-    Routine::Handle root = entries_[index].root;
-    auto& p = root.promise();
-    running_.push_back(root);
-    p.wait = WaitKind::None;
-    p.until = nullptr;
-    p.leaf.resume();
-    running_.pop_back();
-    Entry& e = entries_[index];
-    if (e.dead || root.done() || p.failed) Finish(index);
+void RoutineScheduler::MarkDead(Entry& e) {
+    e.dead = true;
+    ++dead_;
+    if (e.owner) --e.owner->routineCount_;
+    if (e.wait == WaitKind::FixedStep) --fixedWaiters_;
+    e.wait = WaitKind::None;
 }
 
 void RoutineScheduler::Finish(size_t index) {
@@ -49,21 +86,15 @@ void RoutineScheduler::Finish(size_t index) {
         e.root.destroy();
         e.root = {};
     }
-    if (!e.dead) {
-        e.dead = true;
-        ++dead_;
-        if (e.owner) --e.owner->routineCount_;
-    }
+    if (!e.dead) MarkDead(e);
 }
 
 void RoutineScheduler::Kill(size_t index) {
     Entry& e = entries_[index];
     if (e.dead) return;
-    if (IsOnStack(e.root)) {
-        // It is running right now: it ends when it next waits.
-        e.dead = true;
-        ++dead_;
-        if (e.owner) --e.owner->routineCount_;
+    // It is running right now: it ends when it next waits.
+    if (e.running) {
+        MarkDead(e);
         return;
     }
     Finish(index);
@@ -90,49 +121,53 @@ template <class Ready> void RoutineScheduler::Walk(Ready ready) {
     ++walking_;
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (entries_[i].dead) continue;
+        const Entry& e = entries_[i];
+        if (e.dead) continue;
         bool go = false;
         try {
-            go = ready(entries_[i].root.promise());
+            go = ready(e);
         } catch (...) {
             World::LogCurrentException(entries_[i].owner, "a routine's wait condition");
             Kill(i);
             continue;
         }
-        if (go) Resume(i);
+        if (go && !entries_[i].dead) Resume(i);
     }
     --walking_;
     if (walking_ == 0 && dead_ > 0) Compact();
 }
 
 void RoutineScheduler::ResumeFrame(const TimeState& t) {
-    Walk([&](Routine::promise_type& p) {
-        switch (p.wait) {
+    Walk([&](const Entry& e) {
+        if (e.wait == WaitKind::NextFrame) [[likely]]
+            return t.frameCount > e.waitFrame;
+        switch (e.wait) {
         case WaitKind::None:
             return true;
         case WaitKind::NextFrame:
-            return t.frameCount > p.waitFrame;
+            return t.frameCount > e.waitFrame;
         case WaitKind::Seconds:
-            return t.frameCount > p.waitFrame && t.time >= p.waitUntil;
+            return t.frameCount > e.waitFrame && t.time >= e.waitUntil;
         case WaitKind::RealSeconds:
-            return t.frameCount > p.waitFrame && t.realtime >= p.waitUntil;
+            return t.frameCount > e.waitFrame && t.realtime >= e.waitUntil;
         case WaitKind::FixedStep:
             return false;
-        case WaitKind::Until:
-            return t.frameCount > p.waitFrame && (!p.until || p.until());
+        case WaitKind::Until: {
+            if (t.frameCount <= e.waitFrame) return false;
+            const std::function<bool()>* until = e.root.promise().until;
+            return !until || !*until || (*until)();
+        }
         }
         return false;
     });
 }
 
 void RoutineScheduler::ResumeFixed(const TimeState& t) {
-    Walk([&](Routine::promise_type& p) {
-        return p.wait == WaitKind::FixedStep && t.fixedStepCount > p.waitFrame;
-    });
+    if (fixedWaiters_ == 0) return;
+    Walk([&](const Entry& e) { return e.wait == WaitKind::FixedStep && t.fixedStepCount > e.waitFrame; });
 }
 
 void RoutineScheduler::Compact() {
-    if (!running_.empty()) return;
     size_t w = 0;
     for (size_t r = 0; r < entries_.size(); ++r) {
         if (entries_[r].dead) {
@@ -152,6 +187,7 @@ void RoutineScheduler::Clear() {
     }
     entries_.clear();
     dead_ = 0;
+    fixedWaiters_ = 0;
 }
 
 } // namespace engine
