@@ -1,5 +1,7 @@
 #include "cli/Runner.h"
 
+#include "cli/Autoplay.h"
+
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -69,7 +71,11 @@ int Play(const PlayOptions& o) {
     int64_t frames = o.frames >= 0    ? o.frames
                      : o.seconds >= 0 ? static_cast<int64_t>(std::ceil(o.seconds / o.dt - 1e-9))
                                       : 600;
-    for (int64_t i = 0; i < frames && !Application::quitRequested(); ++i) world.Step();
+    Autoplay bot;
+    for (int64_t i = 0; i < frames && !Application::quitRequested(); ++i) {
+        world.Step();
+        if (o.autoplay) bot.AfterFrame();
+    }
     world.SendApplicationQuit();
     Platform::store().Save();
     char line[160];

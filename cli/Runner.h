@@ -14,6 +14,7 @@ struct PlayOptions {
     std::string dataDir;
     std::filesystem::path content;
     bool strict = false;
+    bool autoplay = false; // a bot presses the duel's option buttons
 };
 
 // Runs the game headless and prints the engine log with frame and game-time prefixes.

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
                         "folder of the save (default: $ZUNO_DATA_DIR or ~/.local/share/zuno)");
     playCmd->add_option("--content", play.content, "content folder");
     playCmd->add_flag("--strict", play.strict, "exit non-zero when an error was logged");
+    playCmd->add_flag("--autoplay", play.autoplay,
+                      "a bot presses the first option button it can when the duel's options are shown");
 
     std::string checkDir;
     auto* checkCmd = app.add_subcommand("check", "report every error in a content folder");

@@ -8,6 +8,7 @@
 #include "engine/nav/NavTypes.h"
 #include "engine/packages/PackageTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -25,6 +26,7 @@ void RegisterEngineTypes() {
     RegisterUiTypes();
     RegisterInputTypes();
     RegisterPackageTypes();
+    RegisterPlatformTypes();
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "game/app/Black.h"
 #include "game/app/DemoDirector.h"
 #include "game/app/QualityManager.h"
+#include "game/audio/AudioClipsZuno.h"
 #include "game/audio/GiveMeTheMusic.h"
 #include "game/audio/MakeNoiseZuno.h"
 #include "game/audio/VibrationController.h"
@@ -18,23 +19,34 @@
 #include "game/data/GameDatas.h"
 #include "game/data/StartOperations.h"
 #include "game/data/ZunoPrefab.h"
+#include "game/level/ActivateObject.h"
 #include "game/level/CamControlTrigger.h"
 #include "game/level/CamSetup.h"
 #include "game/level/CameraSetup.h"
+#include "game/level/CutSceneScript.h"
+#include "game/level/DeactivateMe.h"
 #include "game/level/DifficultySetup.h"
+#include "game/level/Eventing.h"
 #include "game/level/EventingScript.h"
 #include "game/level/FPSTarget.h"
 #include "game/level/GameManager.h"
+#include "game/level/IsActive.h"
+#include "game/level/KillPlayer.h"
 #include "game/level/LevelManagerSimple.h"
 #include "game/level/PlaySound.h"
 #include "game/level/PlayerSetup.h"
+#include "game/level/SceneLoadTrigger.h"
 #include "game/level/ShakeCamera.h"
 #include "game/level/SpawnSideKickSetup.h"
 #include "game/level/StageSetupSimple.h"
 #include "game/level/StageZuno.h"
+#include "game/level/TimeLineEvents.h"
 #include "game/level/Vibrate.h"
+#include "game/player/AnimationSoundEvents.h"
+#include "game/player/PlayerActiveState.h"
 #include "game/player/PlayerVoice.h"
 #include "game/player/ZunoPlayerController.h"
+#include "game/scenery/FogFollowScript.h"
 #include "game/ui/DamageIndicator.h"
 #include "game/ui/UIManager.h"
 
@@ -64,15 +76,29 @@ void RegisterGameTypes() {
     TypeRegistry::Register<FPSTarget>("FPSTarget");
     TypeRegistry::Register<DifficultySetup>("DifficultySetup");
     TypeRegistry::Register<GameManager>("GameManager");
+    TypeRegistry::Register<PlayAnimator>("PlayAnimator");
+    TypeRegistry::Register<SetAnimatorSpeed>("SetAnimatorSpeed");
+    TypeRegistry::Register<Eventing>("Eventing");
     TypeRegistry::Register<EventingScript>("EventingScript");
+    TypeRegistry::Register<TimeLineEvents>("TimeLineEvents");
+    TypeRegistry::Register<CutSceneScript>("CutSceneScript");
+    TypeRegistry::Register<ActivateObject>("ActivateObject");
     TypeRegistry::Register<PlaySound>("PlaySound");
     TypeRegistry::Register<Vibrate>("Vibrate");
     TypeRegistry::Register<ShakeCamera>("ShakeCamera");
+    TypeRegistry::Register<IsActive>("IsActive");
+    TypeRegistry::Register<DeactivateMe>("DeactivateMe");
+    TypeRegistry::Register<SceneLoadTrigger>("SceneLoadTrigger");
+    TypeRegistry::Register<KillPlayer>("KillPlayer");
+    TypeRegistry::Register<FogFollowScript>("FogFollowScript");
 
     TypeRegistry::Register<UIManager>("UIManager");
     TypeRegistry::Register<DamageIndicator>("DamageIndicator");
     TypeRegistry::Register<ZunoPlayerController>("ZunoPlayerController");
+    TypeRegistry::Register<AudioClipsZuno>("AudioClipsZuno");
     TypeRegistry::Register<PlayerVoice>("PlayerVoice");
+    TypeRegistry::Register<AnimationSoundEvents>("AnimationSoundEvents");
+    TypeRegistry::Register<PlayerActiveState>("PlayerActiveState");
     TypeRegistry::Register<CameraFollow>("CameraFollow");
     TypeRegistry::Register<CamShake>("CamShake");
     TypeRegistry::Register<CamSlowMotionDelay>("CamSlowMotionDelay");

@@ -146,9 +146,10 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, std::ve
             ctx.Error("unknown asset type '" + j["type"].get<std::string>() + "'");
     }
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "type" && it.key() != "fields") {
+        if (it.key() != "type" && it.key() != "fields" && it.key() != "comment") {
             ReadContext::Scope s(ctx, it.key());
-            ctx.Error("unknown member '" + it.key() + "' (an asset has \"type\" and \"fields\")");
+            ctx.Error("unknown member '" + it.key() +
+                      "' (an asset has \"type\", \"fields\" and \"comment\")");
         }
     std::shared_ptr<Asset> asset;
     if (type && type->createAsset) {

@@ -16,10 +16,12 @@ public:
         float intensity = 0;
         float sharpness = 0;
         bool transient = false;
+        float duration = 0; // a continuous haptic's length; 0 for kinds and pulses
     };
 
     void Vibrate(HapticKind kind);
     void Vibrate(float intensity, float sharpness);
+    void Vibrate(float intensity, float sharpness, float duration);
     void VibrateKind(int kind) { Vibrate(static_cast<HapticKind>(kind)); }
 
     // What was asked for, in order.

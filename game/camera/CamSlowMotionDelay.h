@@ -1,10 +1,31 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace game {
 
 // Slow motion: owns the game-wide time scale while it runs.
-class CamSlowMotionDelay : public engine::Component {};
+class CamSlowMotionDelay : public engine::Component {
+public:
+    void StartSlowMotionDelay(float duration) { Record("StartSlowMotionDelay", duration); }
+    void SlowMotionEffect(float duration) { Record("SlowMotionEffect", duration); }
+    void EndMotionEffect() { calls.push_back("EndMotionEffect"); }
+
+    // Every call, by name with its duration, for tests and transcripts.
+    std::vector<std::string> calls;
+
+    static void Reflect(engine::TypeBuilder<CamSlowMotionDelay>& t) {
+        t.Method("StartSlowMotionDelay", &CamSlowMotionDelay::StartSlowMotionDelay)
+            .Method("SlowMotionEffect", &CamSlowMotionDelay::SlowMotionEffect)
+            .Method("EndMotionEffect", &CamSlowMotionDelay::EndMotionEffect);
+    }
+
+private:
+    void Record(const char* name, float duration);
+};
 
 } // namespace game

@@ -2,18 +2,22 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/level/Eventing.h"
 
 namespace game {
 
 class GameManager;
 
-// Runs a stage's events; the game manager hands it what it needs at level start.
+// A stage event: fires its Eventing record and the effect components beside it. Fired by an "AO"
+// volume the player enters, by the end of a stage and by a timeline.
 class EventingScript : public engine::Component {
 public:
+    Eventing eventing;
     engine::Ref<GameManager> _gameManager;
-    int executed = 0;
 
-    void SetupE(GameManager* gameManager);
+    void Start() override;
+    // At level start: hides the objects the event switches on. The game manager is not kept.
+    void SetupE(GameManager* gpm);
     void ExecuteEvents();
 
     static void Reflect(engine::TypeBuilder<EventingScript>& t);

@@ -430,7 +430,8 @@ Routine GameManager::Thunder() {
         co_await Seconds{Random::Range(0.2f, 0.7f)};
         if (MakeNoiseZuno* noise = _makeNoise.get()) noise->PlaySFX(53);
         ZunoPrefab* root = _zunoPrefab.get();
-        if (VibrationController* v = root ? root->vibrationController.get() : nullptr) v->Vibrate(0.5f, 0.05f);
+        if (VibrationController* v = root ? root->vibrationController.get() : nullptr)
+            v->Vibrate(0.5f, 0.05f);
         co_await Seconds{Random::Range(15.0f, 22.0f)};
     }
 }

@@ -6,12 +6,20 @@
 
 namespace game {
 
-// A stage's sound: plays through the sound-effect player it is handed at level start.
+// A stage event's sound: plays through the sound-effect player it is handed at level start.
 class PlaySound : public engine::Component {
 public:
+    int soundInd = 0; // 0: none
     engine::Ref<MakeNoiseZuno> makeNoise;
 
-    static void Reflect(engine::TypeBuilder<PlaySound>& t) { t.Field("makeNoise", &PlaySound::makeNoise); }
+    void SetupP(MakeNoiseZuno* mn);
+    void PlaySoundFX(int id);
+    void PlayMySound();
+
+    static void Reflect(engine::TypeBuilder<PlaySound>& t);
+
+private:
+    MakeNoiseZuno* Noise();
 };
 
 } // namespace game

@@ -2,16 +2,21 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/camera/CamShake.h"
 
 namespace game {
 
-// A stage's camera shake; set up at level start.
+// A stage event's camera shake: intensity and length are one value.
 class ShakeCamera : public engine::Component {
 public:
-    bool setUp = false;
-    void SetupSC() { setUp = true; }
+    float myValue = 0;
+    engine::Ref<CamShake> _camShake;
 
-    static void Reflect(engine::TypeBuilder<ShakeCamera>& t) { t.Method("SetupSC", &ShakeCamera::SetupSC); }
+    void SetupSC();
+    void ShakeCam(float value);
+    void ShakeCamMyValue();
+
+    static void Reflect(engine::TypeBuilder<ShakeCamera>& t);
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/ui/UIManager.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "game/level/GameManager.h"
 #include "game/level/LevelManagerSimple.h"
@@ -9,6 +10,14 @@ namespace game {
 
 void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
     t.Field("_gameManager", &UIManager::_gameManager)
+        .Field("option1Button", &UIManager::option1Button)
+        .Field("option2Button", &UIManager::option2Button)
+        .Field("option3Button", &UIManager::option3Button)
+        .Field("option1ButtonSelected", &UIManager::option1ButtonSelected)
+        .Field("option2ButtonSelected", &UIManager::option2ButtonSelected)
+        .Field("option3ButtonSelected", &UIManager::option3ButtonSelected)
+        .Method("ChooseOption", &UIManager::ChooseOption)
+        .Method("ChangeCharacterHealthBar", &UIManager::ChangeCharacterHealthBar)
         .Method("GameOver", &UIManager::GameOver)
         .Method("LevelCompleted", &UIManager::LevelCompleted)
         .Method("HideStartButton", &UIManager::HideStartButton)
@@ -58,10 +67,43 @@ void UIManager::ActivateOptionButtons() {
 }
 void UIManager::SetButtonsNew(Option option) {
     calls.push_back("SetButtonsNew(" + std::to_string(static_cast<int>(option)) + ")");
+    const int selected = static_cast<int>(option);
+    const bool available[3] = {selected != 0, selected != 1, selected != 2};
+    ShowOptions(available);
 }
 void UIManager::SetButtons(bool first, bool second, bool third) {
     calls.push_back(std::string("SetButtons(") + (first ? "1" : "0") + (second ? "1" : "0") +
                     (third ? "1" : "0") + ")");
+    if (!first && !second && !third) {
+        const bool all[3] = {true, true, true};
+        ShowOptions(all);
+        return;
+    }
+    // The first chosen option wins; nothing can be pressed and only its marker shows.
+    const int winner = first ? 0 : second ? 1 : 2;
+    const bool markers[3] = {winner == 0, winner == 1, winner == 2};
+    ShowOptions(markers);
+    for (engine::Button* b : {option1Button.get(), option2Button.get(), option3Button.get()})
+        if (b) b->interactable = false;
+}
+void UIManager::ShowOptions(const bool (&available)[3]) {
+    engine::Button* buttons[3] = {option1Button.get(), option2Button.get(), option3Button.get()};
+    engine::GameObject* markers[3] = {option1ButtonSelected.get(), option2ButtonSelected.get(),
+                                      option3ButtonSelected.get()};
+    for (int i = 0; i < 3; ++i) {
+        if (buttons[i]) buttons[i]->interactable = available[i];
+        if (markers[i]) markers[i]->SetActive(available[i]);
+    }
+}
+void UIManager::ChooseOption(int optionId) {
+    calls.push_back("ChooseOption(" + std::to_string(optionId) + ")");
+    if (GameManager* gm = _gameManager.get()) gm->ChooseOption(optionId);
+}
+void UIManager::ChangeCharacterHealthBar(float fillAmount) {
+    char text[48];
+    std::snprintf(text, sizeof text, "ChangeCharacterHealthBar(%g)", fillAmount);
+    calls.emplace_back(text);
+    characterHealthFill = fillAmount;
 }
 void UIManager::ActivateDamageIndicatorButton(bool on) {
     calls.push_back(std::string("ActivateDamageIndicatorButton(") + (on ? "true" : "false") + ")");

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Button.h"
 #include "game/data/Enums.h"
 
 namespace game {
@@ -16,6 +17,8 @@ class GameManager;
 class UIManager : public engine::Component {
 public:
     engine::Ref<GameManager> _gameManager;
+    engine::Ref<engine::Button> option1Button, option2Button, option3Button;
+    engine::Ref<engine::GameObject> option1ButtonSelected, option2ButtonSelected, option3ButtonSelected;
 
     void UpdateCountDownTimer();
     void HideCountDownTimer();
@@ -31,6 +34,11 @@ public:
     void SetButtons(bool first, bool second, bool third);
     void ActivateDamageIndicatorButton(bool on);
     void BlackAnim(const std::string& name);
+    void ChooseOption(int optionId);
+    void ChangeCharacterHealthBar(float fillAmount);
+
+    // The player's health bar fill.
+    float characterHealthFill = 1;
 
     // The last countdown value shown; blank when hidden.
     std::string countDownText;
@@ -38,6 +46,10 @@ public:
     std::vector<std::string> calls;
 
     static void Reflect(engine::TypeBuilder<UIManager>& t);
+
+private:
+    // Button i is interactable and its marker shown exactly when available[i].
+    void ShowOptions(const bool (&available)[3]);
 };
 
 } // namespace game

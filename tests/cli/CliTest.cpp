@@ -98,7 +98,8 @@ TEST(Cli, StrictPlayFailsWhenAnErrorWasLogged) {
 
 TEST(Cli, ALevelRunLeavesTheSaveThePrefsCommandShows) {
     engine::test::TempDir data;
-    std::string play = "play --scene Level --seconds 3 --content " + kContent + " --data-dir " + data.path().string();
+    std::string play =
+        "play --scene Level --seconds 3 --content " + kContent + " --data-dir " + data.path().string();
     std::string prefs = "prefs --data-dir " + data.path().string();
     ASSERT_EQ(Cli(play).status, 0);
     CliRun first = Cli(prefs);
@@ -122,6 +123,41 @@ TEST(Cli, ALevelRunLeavesTheSaveThePrefsCommandShows) {
     auto again = engine::Json::parse(engine::Json::parse(Cli(prefs).out)["GameDatas"].get<std::string>());
     EXPECT_NEAR(again["totalSeconds"].get<float>(), total + 3.0f, 0.05f);
     EXPECT_NEAR(again["sessionSeconds"].get<float>(), 3.0f, 0.05f);
+}
+
+// The lines, in this order, that a run must print.
+void ExpectInOrder(const std::string& out, std::initializer_list<const char*> lines) {
+    size_t at = 0;
+    for (const char* line : lines) {
+        size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n" << out;
+        at = found;
+    }
+}
+
+TEST(Cli, AutoplayWinsTheShippedFirstLevelThroughItsStageEvents) {
+    engine::test::TempDir data;
+    CliRun r = Cli("play --scene Level --seconds 20 --autoplay --strict --content " + kContent +
+                   " --data-dir " + data.path().string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    ExpectInOrder(r.out,
+                  {"autoplay: pressed Option2Button", "Karateka  Selected",
+                   "autoplay: the player plays Paper", "autoplay: the player plays WinFight",
+                   "autoplay: the player plays Victory", "geldimmm", "autoplay: the level is completed"});
+    EXPECT_EQ(r.out.find("GameOver"), std::string::npos) << r.out;
+}
+
+TEST(Cli, AutoplayLosesALevelAuthoredAsALoss) {
+    engine::test::TempDir data;
+    CliRun r = Cli("play --scene LevelLoss --seconds 20 --autoplay --strict --content " + kContent +
+                   " --data-dir " + data.path().string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    // Two hits a round: the second round's second hit smashes the player.
+    ExpectInOrder(r.out, {"autoplay: pressed Option2Button", "autoplay: the player plays LoseFight",
+                          "ReturnStartPosition", "autoplay: pressed Option1Button", "Boxer Selected",
+                          "autoplay: the player plays LoseFight", "autoplay: the player plays DefeatedHair",
+                          "autoplay: the level failed"});
+    EXPECT_EQ(r.out.find("geldimmm"), std::string::npos) << r.out;
 }
 
 TEST(Cli, PrefsPrintsTheStoreAsJson) {

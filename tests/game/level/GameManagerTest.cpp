@@ -122,7 +122,7 @@ TEST_F(GameFixture, LevelStartSetsUpTheFirstStage) {
     ASSERT_EQ(lm->stages.size(), 2u);
     ZunoPlayerController* player = gm->_zunoPlayerController.get();
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->setups, 1);
+    EXPECT_EQ(player->_health, 100) << "the player is set up";
     EXPECT_EQ(player->transform().position(), engine::Vector3(0, 1.5f, 0))
         << "the first set-up places the player even with dontUsePlayerPosition";
     EXPECT_FLOAT_EQ(player->groundYPos, 1.5f);
@@ -159,24 +159,27 @@ TEST_F(GameFixture, ChoosingAnOption) {
     const ChoiceCase cases[] = {
         {0, "Boxer Selected"}, {1, "Karateka  Selected"}, {2, "Sumo Selected"}, {5, nullptr}};
     GameManager* gm = StartLevel();
-    ZunoPlayerController* player = gm->_zunoPlayerController.get();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
         tw.log().Clear();
-        player->selected.clear();
+        auto& sounds = engine::FindObjectOfType<MakeNoiseZuno>()->played;
+        sounds.clear();
         Root()->vibrationController->requests.clear();
         gm->ChooseOption(c.option);
         EXPECT_TRUE(gm->optionSelected);
         EXPECT_EQ(gm->ourSelection, c.option);
         EXPECT_EQ(Hud()->countDownText, "");
-        EXPECT_EQ(Pulses(Root()), (std::vector<HapticKind>{HapticKind::MediumImpact}));
         if (c.line) {
             EXPECT_EQ(tw.log().entries.size(), 1u);
             EXPECT_TRUE(tw.log().Contains(c.line));
-            EXPECT_EQ(player->selected, (std::vector<int>{c.option}));
+            EXPECT_EQ(Pulses(Root()),
+                      (std::vector<HapticKind>{HapticKind::MediumImpact, HapticKind::LightImpact}))
+                << "the player answers the choice";
+            EXPECT_EQ(sounds, (std::vector<int>{c.option + 7}));
         } else {
+            EXPECT_EQ(Pulses(Root()), (std::vector<HapticKind>{HapticKind::MediumImpact}));
             EXPECT_TRUE(tw.log().entries.empty()) << tw.log().Text();
-            EXPECT_TRUE(player->selected.empty());
+            EXPECT_TRUE(sounds.empty());
         }
     }
     float left = gm->_levelManager->countDownTimerDecrease;
@@ -198,7 +201,7 @@ TEST_F(GameFixture, ANewRoundStartsOnlyWhenTheSceneCallsWithOne) {
     EXPECT_FALSE(gm->optionSelected);
     EXPECT_FALSE(gm->zunoPlayerCanHit || gm->opponetCanHit);
     EXPECT_EQ(gm->_levelManager->countDownTimerDecrease, 6.0f);
-    EXPECT_EQ(gm->_zunoPlayerController->returns, 1);
+    EXPECT_TRUE(gm->_zunoPlayerController->isMovingToward()) << "the player walks back to its mark";
     EXPECT_EQ(Count("SetButtons(000)"), 1);
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace zuno {
+
+// A small bot for headless runs: when the duel's option buttons are shown it takes a moment, then
+// presses the first one that can be pressed, and it reports what it pressed, what the player's
+// character plays, and how the level ends. It never reaches into the game: it presses buttons as
+// a player would and reads what the screen and the character show.
+class Autoplay {
+public:
+    // Called after every frame.
+    void AfterFrame();
+
+private:
+    void WatchCharacter();
+    void WatchLevelEnd();
+
+    float shownFor_ = 0;    // seconds the buttons have been pressable this round
+    bool pressed_ = false;  // pressed this round; waits until the round reopens
+    std::string lastState_; // the character's animator state last reported
+    bool endReported_ = false;
+};
+
+} // namespace zuno

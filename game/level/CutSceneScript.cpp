@@ -1,0 +1,35 @@
+#include "game/level/CutSceneScript.h"
+
+#include "engine/core/World.h"
+#include "game/camera/CameraFollow.h"
+#include "game/level/GameManager.h"
+#include "game/player/ZunoPlayerController.h"
+
+namespace game {
+
+void CutSceneScript::Reflect(engine::TypeBuilder<CutSceneScript>& t) {
+    t.Field("_gameManager", &CutSceneScript::_gameManager)
+        .Field("exitCutScene", &CutSceneScript::exitCutScene)
+        .Field("cutScene", &CutSceneScript::cutScene)
+        .Field("camSetup", &CutSceneScript::camSetup)
+        .Method("CutSceneProc", &CutSceneScript::CutSceneProc);
+}
+
+void CutSceneScript::Start() {
+    _gameManager = engine::FindObjectOfType<GameManager>();
+}
+
+void CutSceneScript::CutSceneProc() {
+    if (!_gameManager) _gameManager = engine::FindObjectOfType<GameManager>();
+    GameManager* gm = _gameManager.get();
+    ZunoPlayerController* player = gm ? gm->_zunoPlayerController.get() : nullptr;
+    if (exitCutScene) {
+        if (player) player->CutSceneExit();
+        return;
+    }
+    if (player) player->CutSceneEnter();
+    if (CameraFollow* cam = gm ? gm->_cameraFollow.get() : nullptr) cam->SetCamControlValues(camSetup);
+    if (engine::TimelinePlayer* timeline = cutScene.get()) timeline->Play();
+}
+
+} // namespace game

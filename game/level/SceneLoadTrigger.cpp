@@ -1,0 +1,11 @@
+#include "game/level/SceneLoadTrigger.h"
+
+#include "engine/core/Log.h"
+
+namespace game {
+
+void SceneLoadTrigger::OnEnable() {
+    engine::Log::Info("TRIGGER");
+}
+
+} // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace game {
+
+// A marker that reports each time it is switched on.
+class SceneLoadTrigger : public engine::Component {
+public:
+    void OnEnable() override;
+
+    static void Reflect(engine::TypeBuilder<SceneLoadTrigger>&) {}
+};
+
+} // namespace game
