@@ -42,4 +42,26 @@ void BM_LevelStart_SixStages(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelStart_SixStages)->Unit(benchmark::kMicrosecond);
 
+// One frame of a duel in play: the first level with its ring of trigger volumes, the player
+// character's animator and body, the countdown and the HUD, the player waiting to choose.
+void BM_DuelFrame_Waiting(benchmark::State& state) {
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    engine::Platform::SetStore(engine::KeyValueStore::OpenInMemory());
+    auto content = std::make_shared<engine::ContentDatabase>(std::string(ZUNO_SOURCE_DIR) + "/content");
+    engine::World world(std::make_unique<engine::FixedClock>());
+    world.SetContent(content);
+    world.scenes().LoadSceneNow("Level");
+    for (int i = 0; i < 30; ++i) world.Step();
+    auto* lm = world.FindObjectOfType<game::LevelManagerSimple>();
+    for (auto _ : state) {
+        // Keep the countdown from ending the level while we measure.
+        if (lm) lm->countDownTimerDecrease = lm->countDownTimer;
+        world.Step();
+    }
+    if (game::GameManager::levelFinished) state.SkipWithError("the level ended while measured");
+    engine::Platform::Reset();
+}
+BENCHMARK(BM_DuelFrame_Waiting)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -1,17 +1,34 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "game/player/ZunoPlayerController.h"
+#include "game/audio/AudioClipsZuno.h"
 
 namespace game {
 
-// The player character's voice.
+class ZunoPlayerController;
+class ZunoPrefab;
+
+// The player character's voice lines, on an audio source of their own. A line never cuts into
+// another one; switching sound off or StopTalking ends it at once.
 class PlayerVoice : public engine::Component {
 public:
+    std::vector<AudioClipsZuno> AudioList;
     engine::Ref<ZunoPlayerController> _player;
+    engine::Ref<engine::AudioSource> _source;
+    float sfxVolume = 0.5f;
+    engine::Ref<ZunoPrefab> _zunoPrefab;
 
-    static void Reflect(engine::TypeBuilder<PlayerVoice>& t) { t.Field("_player", &PlayerVoice::_player); }
+    void Awake() override;
+    void Update() override;
+
+    void Speech(int id);
+    void StopTalking();
+
+    static void Reflect(engine::TypeBuilder<PlayerVoice>& t);
 };
 
 } // namespace game

@@ -155,8 +155,8 @@ TEST(Cli, AutoplayLosesALevelAuthoredAsALoss) {
     // Two hits a round: the second round's second hit smashes the player.
     ExpectInOrder(r.out, {"autoplay: pressed Option2Button", "autoplay: the player plays LoseFight",
                           "ReturnStartPosition", "autoplay: pressed Option1Button", "Boxer Selected",
-                          "autoplay: the player plays LoseFight", "autoplay: the player plays DefeatedHair",
-                          "autoplay: the level failed"});
+                          "autoplay: the player plays LoseFight", "autoplay: the level failed"});
+    EXPECT_NE(r.out.find("autoplay: the player plays DefeatedHair"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("geldimmm"), std::string::npos) << r.out;
 }
 

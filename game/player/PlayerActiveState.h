@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/anim/StateMachineBehaviour.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace game {
+
+class ZunoPlayerController;
+
+// On states of the character's animator: finds the controller when such a state is entered.
+class PlayerActiveState : public engine::StateMachineBehaviour {
+public:
+    engine::Ref<ZunoPlayerController> _playerController;
+
+    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state,
+                      int layerIndex) override;
+
+    static void Reflect(engine::TypeBuilder<PlayerActiveState>& t);
+};
+
+} // namespace game
