@@ -13,7 +13,7 @@ class CamSlowMotionDelay : public engine::Component {
 public:
     void StartSlowMotionDelay(float duration) { Record("StartSlowMotionDelay", duration); }
     void SlowMotionEffect(float duration) { Record("SlowMotionEffect", duration); }
-    void EndMotionEffect() { calls.push_back("EndMotionEffect"); }
+    void EndMotionEffect() { calls.emplace_back("EndMotionEffect"); }
 
     // Every call, by name with its duration, for tests and transcripts.
     std::vector<std::string> calls;

@@ -25,55 +25,61 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
         .Method("BlackAnim", &UIManager::BlackAnim);
 }
 
+void UIManager::Record(const char* call, const std::string& argument) {
+    // Appended piece by piece: GCC 12 warns falsely on chains of literal + string.
+    std::string text(call);
+    text.append("(").append(argument).append(")");
+    calls.push_back(std::move(text));
+}
+
 void UIManager::UpdateCountDownTimer() {
-    calls.push_back("UpdateCountDownTimer");
+    calls.emplace_back("UpdateCountDownTimer");
     GameManager* gm = _gameManager.get();
     if (gm && gm->_levelManager)
         countDownText = std::to_string(static_cast<int>(gm->_levelManager->countDownTimerDecrease));
 }
 
 void UIManager::HideCountDownTimer() {
-    calls.push_back("HideCountDownTimer");
+    calls.emplace_back("HideCountDownTimer");
     countDownText.clear();
 }
 
 void UIManager::GameOver(int reason) {
-    calls.push_back("GameOver(" + std::to_string(reason) + ")");
+    Record("GameOver", std::to_string(reason));
     GameManager::levelFinished = true;
 }
 
 void UIManager::LevelCompleted() {
-    calls.push_back("LevelCompleted");
+    calls.emplace_back("LevelCompleted");
     GameManager::levelFinished = true;
 }
 
 void UIManager::UpdateCoinCountText() {
-    calls.push_back("UpdateCoinCountText");
+    calls.emplace_back("UpdateCoinCountText");
 }
 void UIManager::UpdateGemCountText() {
-    calls.push_back("UpdateGemCountText");
+    calls.emplace_back("UpdateGemCountText");
 }
 void UIManager::ActivateKey(int count) {
-    calls.push_back("ActivateKey(" + std::to_string(count) + ")");
+    Record("ActivateKey", std::to_string(count));
 }
 void UIManager::SetLevelName() {
-    calls.push_back("SetLevelName");
+    calls.emplace_back("SetLevelName");
 }
 void UIManager::HideStartButton() {
-    calls.push_back("HideStartButton");
+    calls.emplace_back("HideStartButton");
 }
 void UIManager::ActivateOptionButtons() {
-    calls.push_back("ActivateOptionButtons");
+    calls.emplace_back("ActivateOptionButtons");
 }
 void UIManager::SetButtonsNew(Option option) {
-    calls.push_back("SetButtonsNew(" + std::to_string(static_cast<int>(option)) + ")");
+    Record("SetButtonsNew", std::to_string(static_cast<int>(option)));
     const int selected = static_cast<int>(option);
     const bool available[3] = {selected != 0, selected != 1, selected != 2};
     ShowOptions(available);
 }
 void UIManager::SetButtons(bool first, bool second, bool third) {
-    calls.push_back(std::string("SetButtons(") + (first ? "1" : "0") + (second ? "1" : "0") +
-                    (third ? "1" : "0") + ")");
+    Record("SetButtons", std::string{first ? '1' : '0', second ? '1' : '0', third ? '1' : '0'});
     if (!first && !second && !third) {
         const bool all[3] = {true, true, true};
         ShowOptions(all);
@@ -96,7 +102,7 @@ void UIManager::ShowOptions(const bool (&available)[3]) {
     }
 }
 void UIManager::ChooseOption(int optionId) {
-    calls.push_back("ChooseOption(" + std::to_string(optionId) + ")");
+    Record("ChooseOption", std::to_string(optionId));
     if (GameManager* gm = _gameManager.get()) gm->ChooseOption(optionId);
 }
 void UIManager::ChangeCharacterHealthBar(float fillAmount) {
@@ -106,10 +112,10 @@ void UIManager::ChangeCharacterHealthBar(float fillAmount) {
     characterHealthFill = fillAmount;
 }
 void UIManager::ActivateDamageIndicatorButton(bool on) {
-    calls.push_back(std::string("ActivateDamageIndicatorButton(") + (on ? "true" : "false") + ")");
+    Record("ActivateDamageIndicatorButton", on ? "true" : "false");
 }
 void UIManager::BlackAnim(const std::string& name) {
-    calls.push_back("BlackAnim(" + name + ")");
+    Record("BlackAnim", name);
 }
 
 } // namespace game

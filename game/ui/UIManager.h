@@ -48,6 +48,7 @@ public:
     static void Reflect(engine::TypeBuilder<UIManager>& t);
 
 private:
+    void Record(const char* call, const std::string& argument);
     // Button i is interactable and its marker shown exactly when available[i].
     void ShowOptions(const bool (&available)[3]);
 };
