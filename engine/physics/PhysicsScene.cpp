@@ -137,8 +137,6 @@ void PhysicsScene::SetLayersCollide(int a, int b, bool collide) {
     structureDirty_ = true;
 }
 
-// --- Registration -----------------------------------------------------------------------------
-
 void PhysicsScene::AddCollider(Collider& collider) {
     if (collider.scene_) return;
     int32_t slot;
@@ -270,8 +268,6 @@ bool PhysicsScene::MayHit(const btCollisionObject* object, int layerMask, bool h
 bool PhysicsScene::HitTriggers(int interaction) const {
     return interaction == 0 ? settings_.queriesHitTriggers : interaction == 2;
 }
-
-// --- Sync -------------------------------------------------------------------------------------
 
 void PhysicsScene::Sync(bool forStep) {
     for (size_t i = 0; i < colliders_.size(); ++i)
@@ -704,8 +700,6 @@ void PhysicsScene::Report(std::string& last, const Component& c, const std::stri
     last = problem;
     Log::Error(c.type().name + " on '" + c.name() + "': " + problem);
 }
-
-// --- Step -------------------------------------------------------------------------------------
 
 void PhysicsScene::Step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;

@@ -105,8 +105,6 @@ struct AnimFixture : ::testing::Test {
     Transform& Child(const char* path) { return *tw.Find("Hero")->transform().Find(path); }
 };
 
-// ---- transitions ----------------------------------------------------------------------------
-
 struct Step {
     std::function<void(Animator&)> act;
     int frames;
@@ -184,8 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
                                        2, "Run", 0.25f},
                                       {[](Animator& a) { a.Play("Run"); }, 0, "Run", 0.25f}}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// ---- events ---------------------------------------------------------------------------------
 
 struct EventCase {
     const char* name;
@@ -277,8 +273,6 @@ TEST_F(AnimFixture, EventArgumentsFitTheOperation) {
     EXPECT_EQ(tw.log().Count("'Nobody' of clip 'C' has no receiver"), 1) << tw.log().Text();
 }
 
-// ---- curves ---------------------------------------------------------------------------------
-
 const char* kWave = R"({"type": "AnimatorController", "fields": {
     "parameters": [{"name": "Go", "type": "Trigger"}],
     "clips": [
@@ -363,8 +357,6 @@ TEST_F(AnimFixture, UnscaledTimeRunsWhileGameTimeStandsStill) {
     EXPECT_NEAR(a->GetNormalizedTime(), 0.5f, 1e-5);
 }
 
-// ---- clip length, behaviours ----------------------------------------------------------------
-
 TEST_F(AnimFixture, ClipLengthOfTheCurrentState) {
     Animator* a = Spawn(kHero);
     ASSERT_TRUE(a) << tw.log().Text();
@@ -411,8 +403,6 @@ TEST_F(AnimFixture, ABehaviourAlreadyOnTheObjectIsUsed) {
     ASSERT_EQ(watchers.size(), 1u);
     EXPECT_EQ(watchers[0]->seen, (Log{"enter Idle@0"}));
 }
-
-// ---- run-time names -------------------------------------------------------------------------
 
 TEST_F(AnimFixture, UnknownNamesWarnOncePerName) {
     Animator* a = Spawn(kHero);

@@ -72,8 +72,6 @@ TEST_F(PlayerFixture, ARigShortOfNodesLeavesTheMissingOnesNone) {
     EXPECT_TRUE(p->_death);
 }
 
-// ---- trigger volumes --------------------------------------------------------------------------
-
 std::string CamVolume(const std::string& name, float x, const std::string& setup) {
     return PlayerFixture::Volume(name, "Cam", x,
                                  R"({"type": "CamControlTrigger", "fields": {"camSetup": {)" + setup + "}}}");
@@ -192,8 +190,6 @@ INSTANTIATE_TEST_SUITE_P(
                           false},
                       VolumeCase{"OtherTag", "Untagged", "", {}, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// ---- cut scenes, falls, death and end poses ---------------------------------------------------
 
 TEST_F(PlayerFixture, CutScenesHoldTheBodyAndTheSolvers) {
     GameManager* gm = Start();
@@ -338,8 +334,6 @@ INSTANTIATE_TEST_SUITE_P(Player, PlayerEndPoses,
                                            PoseCase{"Fail", false, "LoseId", "OnLose"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- jumps --------------------------------------------------------------------------------------
-
 Vector3 HookOf(const ZunoPlayerController& p, const Transform& target) {
     return target.position() - Vector3(0, p.playerHookPoint(), p.playerHookOffset());
 }
@@ -449,8 +443,6 @@ INSTANTIATE_TEST_SUITE_P(Player, JumpToAPoint,
                                            LaunchCase{"LeftAndAbove", {-5, 3, 0}, 60, true},
                                            LaunchCase{"TooHighForTheAngle", {1, 7, 0}, 10, false}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// ---- the walk back to the start mark and the look step --------------------------------------------
 
 TEST_F(PlayerFixture, TheWalkBackMovesAUnitASecondAndClearsTheMoves) {
     ASSERT_TRUE(Start());
