@@ -48,13 +48,27 @@ std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_vi
     if (n.back() == '/') return refuse("it ends with '/'");
     fs::path base = root_ / FolderOf(kind);
     fs::path p = base / (n + ".json");
-    // A symbolic link inside the folder must not lead out of it either.
+    // A symbolic link inside the folder must not lead out of it either. Only a name that passes
+    // through a link needs resolving: without one it stays below the folder as written.
+    bool linked = false;
     std::error_code ec;
-    fs::path canonBase = fs::weakly_canonical(base, ec);
-    fs::path canon = fs::weakly_canonical(p, ec);
-    if (!ec) {
-        auto rel = canon.lexically_relative(canonBase);
-        if (rel.empty() || *rel.begin() == "..") return refuse("it leads outside the content folder");
+    fs::path walk = base;
+    for (const fs::path& part : fs::path(n + ".json")) {
+        walk /= part;
+        fs::file_status st = fs::symlink_status(walk, ec);
+        if (ec || !fs::exists(st)) break;
+        if (fs::is_symlink(st)) {
+            linked = true;
+            break;
+        }
+    }
+    if (linked) {
+        fs::path canonBase = fs::weakly_canonical(base, ec);
+        fs::path canon = ec ? fs::path() : fs::weakly_canonical(p, ec);
+        if (!ec) {
+            auto rel = canon.lexically_relative(canonBase);
+            if (rel.empty() || *rel.begin() == "..") return refuse("it leads outside the content folder");
+        }
     }
     return p;
 }

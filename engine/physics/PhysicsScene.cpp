@@ -82,7 +82,13 @@ float FloatOr(float v, float fallback, bool& bad) {
 
 PhysicsScene::PhysicsScene(World& world, const PhysicsSettings& settings)
     : world_(world), settings_(settings), dt_(world.time().fixedDeltaTime) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools (4096 manifolds and algorithms) take longer to clear than a level
+    // takes to build; a full pool falls back to the heap, so smaller ones only cost a big scene
+    // an allocation per pair beyond them.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<LayerRoleFilter>();

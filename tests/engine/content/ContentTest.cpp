@@ -200,6 +200,28 @@ TEST_F(ContentFixture, NamesThatWouldLeaveTheContentFolderAreRefused) {
     EXPECT_TRUE(tw.content().PathOf(ContentKind::Template, "Levels/Level3", error));
 }
 
+TEST_F(ContentFixture, ALinkMayNotLeadOutOfTheContentFolder) {
+    namespace fs = std::filesystem;
+    engine::test::TempDir outside;
+    outside.Write("Secret.json", R"({"name": "Secret"})");
+    const fs::path resources = tw.content().root() / "Resources";
+    tw.WriteContent("Resources/Inside/Part.json", R"({"name": "Part"})");
+    fs::create_directory_symlink(outside.path(), resources / "Out");
+    fs::create_symlink(outside.path() / "Secret.json", resources / "Secret.json");
+    fs::create_directory_symlink(resources / "Inside", resources / "Alias");
+    struct Case {
+        const char* name;
+        bool allowed;
+    } cases[] = {{"Out/Secret", false}, {"Secret", false}, {"Alias/Part", true}, {"Inside/Part", true}};
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(tw.content().PathOf(ContentKind::Template, c.name, error).has_value(), c.allowed) << c.name;
+        if (!c.allowed) {
+            EXPECT_NE(error.find("leads outside the content folder"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST_F(ContentFixture, AssetErrorsNameTheAssetFile) {
     tw.WriteContent("Assets/Broken.json", R"({"type": "Test.Tuning", "fields": {"speed": "fast"}})");
     std::vector<ContentError> errors;
