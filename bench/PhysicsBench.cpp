@@ -485,18 +485,23 @@ size_t Count(const HitSets& sets) {
     return n;
 }
 
+// Every sweep of the layout straight on Bullet, with the hits folded into a sum the compiler
+// cannot drop.
+double SweepAllRaw(RawSweeps& raw, const SweepLayout& layout, std::vector<RawSweeps::Hit>& hits) {
+    double sum = 0;
+    for (int i = 0; i < kSweeps; ++i) {
+        raw.Sweep(layout.origins[static_cast<size_t>(i)], layout.directions[static_cast<size_t>(i)], hits);
+        for (const auto& h : hits) sum += h.fraction * kSweepLength + h.object->getUserIndex();
+    }
+    return sum;
+}
+
 void BM_SphereSweeps_RawBullet(benchmark::State& state) {
     SweepLayout layout;
     RawSweeps raw(layout);
     std::vector<RawSweeps::Hit> hits;
     for (auto _ : state) {
-        double sum = 0;
-        for (int i = 0; i < kSweeps; ++i) {
-            raw.Sweep(layout.origins[static_cast<size_t>(i)], layout.directions[static_cast<size_t>(i)],
-                      hits);
-            for (const auto& h : hits) sum += h.fraction * kSweepLength + h.object->getUserIndex();
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(SweepAllRaw(raw, layout, hits));
     }
     state.counters["hits"] = static_cast<double>(Count(RawHitSets(raw, layout)));
 }
@@ -537,13 +542,7 @@ void BM_SphereSweeps_Engine(benchmark::State& state) {
         state.PauseTiming();
         // The baseline in between, timed alike, for the ratio.
         auto r0 = Clock::now();
-        double rawSum = 0;
-        for (int i = 0; i < kSweeps; ++i) {
-            raw.Sweep(layout.origins[static_cast<size_t>(i)], layout.directions[static_cast<size_t>(i)],
-                      rawHits);
-            for (const auto& h : rawHits) rawSum += h.fraction * kSweepLength + h.object->getUserIndex();
-        }
-        benchmark::DoNotOptimize(rawSum);
+        benchmark::DoNotOptimize(SweepAllRaw(raw, layout, rawHits));
         rawTime += Seconds(r0, Clock::now());
         state.ResumeTiming();
     }

@@ -18,11 +18,16 @@ namespace {
 constexpr float kThinkingTime = 1.0f;
 } // namespace
 
+template <class T> T* Autoplay::Find(Ref<T>& cached) {
+    if (!cached) cached = FindObjectOfType<T>();
+    return cached.get();
+}
+
 void Autoplay::AfterFrame() {
     WatchCharacter();
     WatchLevelEnd();
-    auto* gm = FindObjectOfType<game::GameManager>();
-    auto* hud = FindObjectOfType<game::UIManager>();
+    auto* gm = Find(gameManager_);
+    auto* hud = Find(hud_);
     if (!gm || !hud || game::GameManager::levelFinished) return;
     if (gm->optionSelected) {
         pressed_ = false;
@@ -48,7 +53,7 @@ void Autoplay::AfterFrame() {
 }
 
 void Autoplay::WatchCharacter() {
-    auto* player = FindObjectOfType<game::ZunoPlayerController>();
+    auto* player = Find(player_);
     Animator* animator = player ? player->GetComponent<Animator>() : nullptr;
     if (!animator || !animator->controller) return;
     const std::string& state = animator->GetCurrentStateName();
@@ -63,7 +68,7 @@ void Autoplay::WatchLevelEnd() {
         return;
     }
     if (endReported_) return;
-    auto* hud = FindObjectOfType<game::UIManager>();
+    auto* hud = Find(hud_);
     if (!hud) return;
     for (auto it = hud->calls.rbegin(); it != hud->calls.rend(); ++it) {
         if (*it == "LevelCompleted" || it->rfind("GameOver", 0) == 0) {

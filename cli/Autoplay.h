@@ -2,6 +2,14 @@
 
 #include <string>
 
+#include "engine/core/Ref.h"
+
+namespace game {
+class GameManager;
+class UIManager;
+class ZunoPlayerController;
+} // namespace game
+
 namespace zuno {
 
 // A small bot for headless runs: when the duel's option buttons are shown it takes a moment, then
@@ -17,6 +25,12 @@ private:
     void WatchCharacter();
     void WatchLevelEnd();
 
+    // Looked up again only once gone (a scene load replaces the level's objects).
+    template <class T> T* Find(engine::Ref<T>& cached);
+
+    engine::Ref<game::GameManager> gameManager_;
+    engine::Ref<game::UIManager> hud_;
+    engine::Ref<game::ZunoPlayerController> player_;
     float shownFor_ = 0;    // seconds the buttons have been pressable this round
     bool pressed_ = false;  // pressed this round; waits until the round reopens
     std::string lastState_; // the character's animator state last reported

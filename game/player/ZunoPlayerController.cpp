@@ -1,6 +1,7 @@
 #include "game/player/ZunoPlayerController.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
@@ -41,7 +42,7 @@ VibrationController* Haptics(const GameManager* gm) {
     return root ? root->vibrationController.get() : nullptr;
 }
 
-void PlaySound(const GameManager* gm, int id) {
+void Sound(const GameManager* gm, int id) {
     if (MakeNoiseZuno* noise = Partner(gm, &GameManager::_makeNoise)) noise->PlaySFX(id);
 }
 
@@ -65,11 +66,17 @@ void Trigger(const Ref<Animator>& animator, const char* name) {
     if (Animator* a = animator.get()) a->SetTrigger(name);
 }
 
-// Turns the node about the vertical only, so a target above or below does not tip it over.
-void FaceHorizontally(Transform& node, Vector3 point) {
+// Facing the point about the vertical only, so a point above or below does not tip the node
+// over; none when the point is straight above or below.
+std::optional<Quaternion> FacingHorizontally(const Transform& node, Vector3 point) {
     Vector3 flat = point - node.position();
     flat.y = 0;
-    if (flat.sqrMagnitude() > 1e-10f) node.SetRotation(Quaternion::LookRotation(flat));
+    if (flat.sqrMagnitude() <= 1e-10f) return std::nullopt;
+    return Quaternion::LookRotation(flat);
+}
+
+void FaceHorizontally(Transform& node, Vector3 point) {
+    if (auto facing = FacingHorizontally(node, point)) node.SetRotation(*facing);
 }
 
 } // namespace
@@ -184,7 +191,7 @@ void ZunoPlayerController::OnTriggerStay(Collider& other) {
     }
     if (other.CompareTag("CP")) {
         volume.SetActive(false);
-        PlaySound(gm, 35);
+        Sound(gm, 35);
     }
 }
 
@@ -247,7 +254,7 @@ Routine ZunoPlayerController::Fall(bool final) {
         rb->isKinematic = false;
     }
     Log::Info("Geldiiii");
-    PlaySound(gm, 26);
+    Sound(gm, 26);
     if (Animator* a = _ANIMATOR.get()) {
         a->SetFloat("FallInd", final ? 1.0f : 0.5f);
         a->SetBool("Fall", true);
@@ -281,7 +288,7 @@ void ZunoPlayerController::EndPose(const char* idFloat, const char* trigger) {
     CancelInvoke();
     stopCharacter = true;
     const GameManager* gm = _gameManager.get();
-    PlaySound(gm, 26);
+    Sound(gm, 26);
     const float pose = static_cast<float>(Random::Range(0, 2));
     if (Animator* a = _ANIMATOR.get()) {
         a->SetFloat(idFloat, pose);
@@ -382,7 +389,7 @@ void ZunoPlayerController::RotateTowardsTarget() {
 void ZunoPlayerController::OptionSelected(int optionId) {
     const GameManager* gm = _gameManager.get();
     if (VibrationController* h = Haptics(gm)) h->Vibrate(HapticKind::LightImpact);
-    PlaySound(gm, optionId + 7);
+    Sound(gm, optionId + 7);
 }
 
 void ZunoPlayerController::RPSAnimationPlayed() {
@@ -474,11 +481,8 @@ void ZunoPlayerController::Looking() {
     Transform* point = _lookatPoint.get();
     if (!point) return;
     Transform& body = _myTransform ? *_myTransform : transform();
-    Vector3 flat = point->position() - body.position();
-    flat.y = 0;
-    if (flat.sqrMagnitude() <= 1e-10f) return;
-    body.SetRotation(
-        Quaternion::Slerp(body.rotation(), Quaternion::LookRotation(flat), Mathf::Clamp01(50 * dt)));
+    if (auto facing = FacingHorizontally(body, point->position()))
+        body.SetRotation(Quaternion::Slerp(body.rotation(), *facing, Mathf::Clamp01(50 * dt)));
 }
 
 void ZunoPlayerController::StartSpeech() {

@@ -76,29 +76,28 @@ void UIManager::SetButtonsNew(Option option) {
     Record("SetButtonsNew", std::to_string(static_cast<int>(option)));
     const int selected = static_cast<int>(option);
     const bool available[3] = {selected != 0, selected != 1, selected != 2};
-    ShowOptions(available);
+    ShowOptions(available, available);
 }
 void UIManager::SetButtons(bool first, bool second, bool third) {
     Record("SetButtons", std::string{first ? '1' : '0', second ? '1' : '0', third ? '1' : '0'});
     if (!first && !second && !third) {
         const bool all[3] = {true, true, true};
-        ShowOptions(all);
+        ShowOptions(all, all);
         return;
     }
     // The first chosen option wins; nothing can be pressed and only its marker shows.
     const int winner = first ? 0 : second ? 1 : 2;
+    const bool none[3] = {false, false, false};
     const bool markers[3] = {winner == 0, winner == 1, winner == 2};
-    ShowOptions(markers);
-    for (engine::Button* b : {option1Button.get(), option2Button.get(), option3Button.get()})
-        if (b) b->interactable = false;
+    ShowOptions(none, markers);
 }
-void UIManager::ShowOptions(const bool (&available)[3]) {
+void UIManager::ShowOptions(const bool (&pressable)[3], const bool (&marked)[3]) {
     engine::Button* buttons[3] = {option1Button.get(), option2Button.get(), option3Button.get()};
     engine::GameObject* markers[3] = {option1ButtonSelected.get(), option2ButtonSelected.get(),
                                       option3ButtonSelected.get()};
     for (int i = 0; i < 3; ++i) {
-        if (buttons[i]) buttons[i]->interactable = available[i];
-        if (markers[i]) markers[i]->SetActive(available[i]);
+        if (buttons[i]) buttons[i]->interactable = pressable[i];
+        if (markers[i]) markers[i]->SetActive(marked[i]);
     }
 }
 void UIManager::ChooseOption(int optionId) {
@@ -106,9 +105,9 @@ void UIManager::ChooseOption(int optionId) {
     if (GameManager* gm = _gameManager.get()) gm->ChooseOption(optionId);
 }
 void UIManager::ChangeCharacterHealthBar(float fillAmount) {
-    char text[48];
-    std::snprintf(text, sizeof text, "ChangeCharacterHealthBar(%g)", fillAmount);
-    calls.emplace_back(text);
+    char fill[24];
+    std::snprintf(fill, sizeof fill, "%g", fillAmount);
+    Record("ChangeCharacterHealthBar", fill);
     characterHealthFill = fillAmount;
 }
 void UIManager::ActivateDamageIndicatorButton(bool on) {

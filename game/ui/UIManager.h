@@ -49,8 +49,8 @@ public:
 
 private:
     void Record(const char* call, const std::string& argument);
-    // Button i is interactable and its marker shown exactly when available[i].
-    void ShowOptions(const bool (&available)[3]);
+    // Button i can be pressed exactly when pressable[i], and its marker shows when marked[i].
+    void ShowOptions(const bool (&pressable)[3], const bool (&marked)[3]);
 };
 
 } // namespace game

@@ -32,8 +32,9 @@ struct GameFixture : ::testing::Test {
         for (int n : {2, 4, 7}) WriteLevel(n, 2, 6);
         tw.WriteContent("Resources/CollectGoldFX.json", R"({"name": "CollectGoldFX"})");
         tw.WriteContent("Resources/BloodParticle.json", R"({"name": "BloodParticle"})");
-        tw.WriteContent("Resources/AudioSource.json",
-                        R"({"name": "AudioSource", "components": [{"type": "AudioSource"}]})");
+        tw.WriteContent(
+            "Resources/AudioSource.json",
+            R"({"name": "AudioSource", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}}]})");
         tw.WriteContent("Resources/ZunoPlayer.json",
                         R"({"name": "ZunoPlayer", "components": [{"type": "ZunoPlayerController"}]})");
         tw.WriteContent("Assets/Data/GameDatas.json", R"({"type": "GameDatas", "fields": {}})");

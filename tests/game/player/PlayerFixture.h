@@ -75,10 +75,6 @@ struct PlayerFixture : GameFixture {
     PlayerFixture() {
         tw.WriteContent("Resources/ZunoPlayer.json", kRigPlayer);
         tw.WriteContent("Assets/Anim/Player.json", PlayerController());
-        tw.WriteContent("Resources/BloodParticle.json", R"({"name": "BloodParticle"})");
-        tw.WriteContent(
-            "Resources/AudioSource.json",
-            R"({"name": "AudioSource", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}}]})");
         Build("");
     }
 
