@@ -6,8 +6,7 @@
 namespace engine {
 
 AnimationSystem& AnimationSystem::For(World& world) {
-    if (auto* s = world.GetSystem<AnimationSystem>()) return *s;
-    return world.AddSystem(std::make_unique<AnimationSystem>());
+    return world.EnsureSystem<AnimationSystem>();
 }
 
 void AnimationSystem::Add(Animator& a) {
@@ -23,7 +22,7 @@ void AnimationSystem::Remove(TimelinePlayer& p) {
     players_.Remove(&p);
 }
 
-void AnimationSystem::Animate(World& world) {
+void AnimationSystem::Run(FramePhase, World& world) {
     const TimeState& time = world.time();
     animators_.Walk([&](Animator& a) {
         a.Tick(a.updateMode == AnimatorUpdateMode::UnscaledTime ? time.unscaledDeltaTime : time.deltaTime);

@@ -22,7 +22,9 @@ public:
     void Remove(TimelinePlayer& p);
     size_t animatorCount() const { return animators_.live; }
 
-    void Animate(World& world) override;
+    static constexpr SystemId kId = SystemId::Animation;
+    static constexpr PhaseSet kPhases = PhaseBit(FramePhase::Animation);
+    void Run(FramePhase phase, World& world) override;
 
 private:
     // A list that tolerates joins and leaves while it is walked: leaving leaves a hole, filled later.

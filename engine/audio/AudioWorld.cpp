@@ -8,8 +8,7 @@
 namespace engine {
 
 AudioWorld& AudioWorld::For(World& world) {
-    if (auto* s = world.GetSystem<AudioWorld>()) return *s;
-    return world.AddSystem(std::make_unique<AudioWorld>(world));
+    return world.EnsureSystem<AudioWorld>(world);
 }
 
 void AudioWorld::SetVolume(float volume) {
@@ -51,7 +50,7 @@ bool AudioWorld::FirstWarning(std::string_view key) {
     return true;
 }
 
-void AudioWorld::EndOfFrame(World& world) {
+void AudioWorld::Run(FramePhase, World& world) {
     auto silent = [&](const Ref<AudioSource>& ref) {
         AudioSource* s = ref.get();
         if (!s) return true;

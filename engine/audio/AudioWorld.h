@@ -38,7 +38,9 @@ public:
     // True the first time only, so a repeated mistake is reported once.
     bool FirstWarning(std::string_view key);
 
-    void EndOfFrame(World& world) override;
+    static constexpr SystemId kId = SystemId::Audio;
+    static constexpr PhaseSet kPhases = PhaseBit(FramePhase::EndOfFrame);
+    void Run(FramePhase phase, World& world) override;
 
     // The record keeps the latest plays of a long run.
     static constexpr size_t kMaxRecorded = 20000;

@@ -61,7 +61,7 @@ void SceneManager::Activate(Pending& p) {
     for (GameObject* go : strays) world_.DestroyImmediate(go);
     previous->isLoaded = false;
     world_.Attach(std::move(p.objects), active_.get());
-    for (const auto& s : world_.systems()) s->OnSceneLoaded(world_);
+    world_.NotifySceneLoaded();
     auto listeners = listeners_;
     for (auto& l : listeners) l(*active_);
     if (p.op) {

@@ -51,7 +51,7 @@ World::~World() {
     // Children first, so no transform outlives its parent's list of children.
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->transform_->children_.clear();
     objects_.clear();
-    systems_.clear();
+    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
     scenes_.reset();
     current_ = previous == this ? nullptr : previous;
 }
@@ -297,6 +297,18 @@ static void WalkList(std::vector<Component*>& list, int& walking, const char* wh
     --walking;
 }
 
+void World::RunSystems(FramePhase phase) {
+    const PhaseSet bit = PhaseBit(phase);
+    // By slot: a system made during this walk runs in its place, and nothing moves under us.
+    for (size_t i = 0; i < kSystemCount; ++i)
+        if ((systemPhases_[i] & bit) && systems_[i]) systems_[i]->Run(phase, *this);
+}
+
+void World::NotifySceneLoaded() {
+    for (size_t i = 0; i < kSystemCount; ++i)
+        if (systems_[i]) systems_[i]->OnSceneLoaded(*this);
+}
+
 void World::Step() {
     MakeCurrent();
     TimeState& t = time_;
@@ -309,7 +321,9 @@ void World::Step() {
     t.unscaledTime += t.unscaledDeltaTime;
     t.time += t.deltaTime;
 
-    // Fixed steps catch game time up in steps of fixedDeltaTime; none while the scale is 0.
+    // Fixed steps catch game time up in steps of fixedDeltaTime; none while the scale is 0. Each
+    // runs pending Starts, FixedUpdate, the physics step with its callbacks, then the routines
+    // waiting for a fixed step.
     t.fixedAccumulator += t.deltaTime;
     while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
         t.fixedAccumulator -= t.fixedDeltaTime;
@@ -318,25 +332,37 @@ void World::Step() {
         RunStarts();
         WalkList(lists_[kFixedUpdate], walking_[kFixedUpdate], "FixedUpdate",
                  [](Component* c) { c->FixedUpdate(); });
-        for (auto& s : systems_) s->FixedStep(*this);
+        RunSystems(FramePhase::FixedStep);
         ++t.fixedStepCount;
         routines_.ResumeFixed(t);
         t.inFixedStep = false;
     }
 
-    for (auto& s : systems_) s->BeforeUpdate(*this);
+    // Input: this frame's events, so Update reads them.
+    RunSystems(FramePhase::Input);
+    // Update, after the Starts of components enabled since the last Start point.
     RunStarts();
     WalkList(lists_[kUpdate], walking_[kUpdate], "Update", [](Component* c) { c->Update(); });
+    RunSystems(FramePhase::Update);
+    // Routines, then delayed calls, so a wait that ends this frame runs before a call due now.
     routines_.ResumeFrame(t);
+    RunSystems(FramePhase::Routines);
     delayed_.Run(t.time);
-    for (auto& s : systems_) s->Animate(*this);
-    for (auto& s : systems_) s->Tween(*this);
+    RunSystems(FramePhase::DelayedCalls);
+    // Navigation before animation: animators see where the agents went this frame.
+    RunSystems(FramePhase::Navigation);
+    RunSystems(FramePhase::Animation);
+    RunSystems(FramePhase::Tweens);
+    // LateUpdate sees the poses of this frame's animators and tweens.
     WalkList(lists_[kLateUpdate], walking_[kLateUpdate], "LateUpdate", [](Component* c) { c->LateUpdate(); });
-
-    for (auto& s : systems_) s->EndOfFrame(*this);
+    RunSystems(FramePhase::LateUpdate);
+    // End of frame: systems settle (particles, finished sounds), then destroys and scene switches.
+    RunSystems(FramePhase::EndOfFrame);
     ProcessDestroys();
     scenes_->EndOfFrame();
     CompactLists();
+    // Present: the window draws what this frame left.
+    RunSystems(FramePhase::Present);
 }
 
 void World::Destroy(Object* object, float delay) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/DelayedCalls.h"
+#include "engine/core/FramePhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -19,15 +21,13 @@ class World;
 class SceneManager;
 class ContentDatabase;
 
-// An engine subsystem with work in fixed phases of the frame (physics, input, animation, tweens).
+// An engine subsystem with work in phases of the frame. Each system type names its slot
+// (`static constexpr SystemId kId`) and the phases it runs in (`static constexpr PhaseSet kPhases`);
+// the world runs it in each of those phases at its slot's place.
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void FixedStep(World&) {}     // after FixedUpdate: physics step and its callbacks
-    virtual void BeforeUpdate(World&) {}  // input
-    virtual void Animate(World&) {}       // after delayed calls: animators and their events
-    virtual void Tween(World&) {}         // after animators
-    virtual void EndOfFrame(World&) {}    // before destroyed objects go away
+    virtual void Run(FramePhase phase, World& world) = 0;
     virtual void OnSceneLoaded(World&) {} // after a scene's objects woke up
 };
 
@@ -43,9 +43,7 @@ public:
     static World* CurrentOrNull() { return current_; }
     void MakeCurrent() { current_ = this; }
 
-    // One frame, in this order: fixed steps (FixedUpdate, physics, trigger and collision
-    // callbacks) → input → Start/Update → routines → delayed calls → animators → tweens →
-    // LateUpdate → end of frame (destroys, scene switch).
+    // One frame: the phases of FramePhase, in their order.
     void Step();
 
     const TimeState& time() const { return time_; }
@@ -81,17 +79,21 @@ public:
     void SetContent(std::shared_ptr<ContentDatabase> content);
     bool hasContent() const { return content_ != nullptr; }
 
-    template <class T> T& AddSystem(std::unique_ptr<T> system) {
-        T& ref = *system;
-        systems_.push_back(std::move(system));
-        return ref;
+    // The system of type T, made with these arguments the first time it is needed. Making one
+    // while a phase runs is safe: the slots never move.
+    template <class T, class... Args> T& EnsureSystem(Args&&... args) {
+        auto& slot = systems_[static_cast<size_t>(T::kId)];
+        if (!slot) {
+            slot = std::make_unique<T>(std::forward<Args>(args)...);
+            systemPhases_[static_cast<size_t>(T::kId)] = T::kPhases;
+        }
+        return static_cast<T&>(*slot);
     }
     template <class T> T* GetSystem() const {
-        for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        return static_cast<T*>(systems_[static_cast<size_t>(T::kId)].get());
     }
-    const std::vector<std::unique_ptr<WorldSystem>>& systems() const { return systems_; }
+    // Tells every system that a scene's objects are awake.
+    void NotifySceneLoaded();
 
     // Sent to every component of every attached object.
     void SendApplicationPause(bool paused);
@@ -136,7 +138,7 @@ private:
     void CompactLists();
     void ForgetStart(Component& c);
     void RunStarts();
-    void Walk(List list, void (Component::*hook)(), const char* what);
+    void RunSystems(FramePhase phase);
     void OnParentChanged(GameObject& go);
     void SendToAll(const char* what, const std::function<void(Component&)>& hook);
     void OnComponentAdded(Component& c);
@@ -163,7 +165,9 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     RoutineScheduler routines_;
     DelayedCalls delayed_;
-    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    static constexpr size_t kSystemCount = static_cast<size_t>(SystemId::Count);
+    std::array<std::unique_ptr<WorldSystem>, kSystemCount> systems_;
+    std::array<PhaseSet, kSystemCount> systemPhases_{};
     std::unique_ptr<SceneManager> scenes_;
     std::shared_ptr<ContentDatabase> content_;
     bool tearingDown_ = false;

@@ -76,8 +76,7 @@ InputManager* InputManager::Current() {
 }
 
 InputManager& InputManager::For(World& world) {
-    if (auto* s = world.GetSystem<InputManager>()) return *s;
-    return world.AddSystem(std::make_unique<InputManager>(world));
+    return world.EnsureSystem<InputManager>(world);
 }
 
 void InputManager::DefineAxis(InputAxis axis) {
@@ -108,7 +107,7 @@ void InputManager::WarnOnce(const std::string& what) const {
     if (warned_.insert(what).second) Log::Warning("Input: " + what);
 }
 
-void InputManager::BeforeUpdate(World& world) {
+void InputManager::Run(FramePhase, World& world) {
     const float dt = world.time().unscaledDeltaTime;
     for (auto& k : keys_) k.ClearEdges();
     for (auto& k : virtualKeys_) k.ClearEdges();

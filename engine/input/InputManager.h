@@ -41,7 +41,9 @@ public:
     // The current world's input, or null when no world runs.
     static InputManager* Current();
 
-    void BeforeUpdate(World& world) override;
+    static constexpr SystemId kId = SystemId::Input;
+    static constexpr PhaseSet kPhases = PhaseBit(FramePhase::Input);
+    void Run(FramePhase phase, World& world) override;
 
     // Takes effect at the next input phase.
     void Queue(InputEvent e);

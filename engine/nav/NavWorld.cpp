@@ -10,8 +10,7 @@
 namespace engine {
 
 NavWorld& NavWorld::For(World& world) {
-    if (auto* s = world.GetSystem<NavWorld>()) return *s;
-    return world.AddSystem(std::make_unique<NavWorld>());
+    return world.EnsureSystem<NavWorld>();
 }
 
 void NavWorld::AddSurface(NavMeshSurface& surface) {
@@ -90,7 +89,7 @@ DetourMesh* NavWorld::Locate(Vector3 position, Vector3 halfExtents, NavLocation&
     return best;
 }
 
-void NavWorld::Animate(World& world) {
+void NavWorld::Run(FramePhase, World& world) {
     BuildPending();
     const float dt = world.time().deltaTime;
     ticking_ = true;

@@ -14,14 +14,16 @@ class NavMeshSurface;
 struct NavLocation;
 
 // The navigation module's share of the frame: it builds the meshes of surfaces that are waiting
-// for one (after a scene load, or on first use) and moves the agents in the Animate phase, so
+// for one (after a scene load, or on first use) and moves the agents in the navigation phase, so
 // destinations set in Update take effect in the same frame and LateUpdate sees the new poses.
 class NavWorld final : public WorldSystem {
 public:
     NavWorld() = default;
     static NavWorld& For(World& world);
 
-    void Animate(World& world) override;
+    static constexpr SystemId kId = SystemId::Navigation;
+    static constexpr PhaseSet kPhases = PhaseBit(FramePhase::Navigation);
+    void Run(FramePhase phase, World& world) override;
     void OnSceneLoaded(World& world) override;
 
     void AddSurface(NavMeshSurface& surface);

@@ -58,8 +58,7 @@ ObjectHandle TweenRunner::OwnerOf(const Object& o) {
 }
 
 TweenRunner& TweenRunner::For(World& world) {
-    if (auto* r = world.GetSystem<TweenRunner>()) return *r;
-    return world.AddSystem(std::make_unique<TweenRunner>());
+    return world.EnsureSystem<TweenRunner>();
 }
 
 TweenRunner* TweenRunner::Find() {
@@ -139,7 +138,7 @@ void TweenRunner::AddCallback(TweenCore& seq, double at, std::function<void()> c
     seq.duration = std::max(seq.duration, at);
 }
 
-void TweenRunner::Tween(World& world) {
+void TweenRunner::Run(FramePhase, World& world) {
     const float game = world.time().deltaTime;
     const float real = world.time().unscaledDeltaTime;
     // Tweens made by callbacks in this pass start moving next frame.

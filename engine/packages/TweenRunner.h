@@ -24,7 +24,9 @@ public:
     // The current world's runner, or null when no tween ever ran there.
     static TweenRunner* Find();
 
-    void Tween(World& world) override;
+    static constexpr SystemId kId = SystemId::Tweens;
+    static constexpr PhaseSet kPhases = PhaseBit(FramePhase::Tweens);
+    void Run(FramePhase phase, World& world) override;
 
     TweenCore& Create(bool sequence);
     // The game object a component sits on, whose destruction ends the component's tweens too.

@@ -42,15 +42,14 @@ PhysicsWorld::PhysicsWorld(World& world)
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::For(World& world) {
-    if (auto* s = world.GetSystem<PhysicsWorld>()) return *s;
-    return world.AddSystem(std::make_unique<PhysicsWorld>(world));
+    return world.EnsureSystem<PhysicsWorld>(world);
 }
 
 PhysicsWorld* PhysicsWorld::Find(const World& world) {
     return world.GetSystem<PhysicsWorld>();
 }
 
-void PhysicsWorld::FixedStep(World& world) {
+void PhysicsWorld::Run(FramePhase, World& world) {
     scene_->Step(world.time().fixedDeltaTime);
 }
 

@@ -20,7 +20,9 @@ public:
     // Null when the world has no physics yet.
     static PhysicsWorld* Find(const World& world);
 
-    void FixedStep(World& world) override;
+    static constexpr SystemId kId = SystemId::Physics;
+    static constexpr PhaseSet kPhases = PhaseBit(FramePhase::FixedStep);
+    void Run(FramePhase phase, World& world) override;
 
     PhysicsScene& scene() { return *scene_; }
     const PhysicsSettings& settings() const;

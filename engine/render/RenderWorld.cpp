@@ -14,8 +14,7 @@ template <class T> void Erase(std::vector<T*>& list, T* item) {
 } // namespace
 
 RenderWorld& RenderWorld::For(World& world) {
-    if (auto* s = world.GetSystem<RenderWorld>()) return *s;
-    return world.AddSystem(std::make_unique<RenderWorld>(world));
+    return world.EnsureSystem<RenderWorld>(world);
 }
 
 RenderWorld* RenderWorld::Current() {
@@ -35,7 +34,7 @@ void RenderWorld::Remove(TrailRenderer& trail) {
     Erase(trails_, &trail);
 }
 
-void RenderWorld::EndOfFrame(World& world) {
+void RenderWorld::Run(FramePhase, World& world) {
     const TimeState& t = world.time();
     // Simulation calls no game code, so the lists stay put while they are walked; what a finished
     // system asks for (switch off, destroy) runs afterwards.

@@ -63,7 +63,9 @@ public:
     void Add(TrailRenderer& trail) { trails_.push_back(&trail); }
     void Remove(TrailRenderer& trail);
 
-    void EndOfFrame(World& world) override;
+    static constexpr SystemId kId = SystemId::Render;
+    static constexpr PhaseSet kPhases = PhaseBit(FramePhase::EndOfFrame);
+    void Run(FramePhase phase, World& world) override;
 
 private:
     std::vector<Camera*> cameras_;

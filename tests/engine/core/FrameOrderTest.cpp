@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioWorld.h"
+#include "engine/input/InputManager.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/packages/Tween.h"
+#include "engine/packages/TweenRunner.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/testing/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// A stand-in for an engine system in a slot of its own: it writes down each phase it runs in.
+template <SystemId Id> struct Probe : WorldSystem {
+    static constexpr SystemId kId = Id;
+    static constexpr PhaseSet kPhases = ~PhaseSet{0};
+    Calls* out;
+    explicit Probe(Calls* o) : out(o) {}
+    void Run(FramePhase phase, World&) override {
+        out->push_back(std::to_string(static_cast<int>(phase)) + "." + std::to_string(static_cast<int>(Id)));
+    }
+};
+
+struct Writer : Component {
+    Calls* out = nullptr;
+    void Update() override { out->push_back("Update"); }
+    void LateUpdate() override { out->push_back("LateUpdate"); }
+};
+
+TEST(FrameOrder, SystemsRunByPhaseThenByTheirFixedPlaceWhateverWasMadeFirst) {
+    for (bool reversed : {false, true}) {
+        test::TestWorld tw{0.02}; // one fixed step a frame
+        Calls calls;
+        World& w = tw.world();
+        if (reversed) {
+            w.EnsureSystem<Probe<SystemId::Animation>>(&calls);
+            w.EnsureSystem<Probe<SystemId::Navigation>>(&calls);
+        } else {
+            w.EnsureSystem<Probe<SystemId::Navigation>>(&calls);
+            w.EnsureSystem<Probe<SystemId::Animation>>(&calls);
+        }
+        GameObject::Create("W")->AddComponent<Writer>()->out = &calls;
+        tw.Step();
+        std::vector<std::string> expected;
+        for (int p = 0; p < static_cast<int>(FramePhase::Count); ++p) {
+            if (p == static_cast<int>(FramePhase::Update)) expected.push_back("Update");
+            if (p == static_cast<int>(FramePhase::LateUpdate)) expected.push_back("LateUpdate");
+            for (SystemId id : {SystemId::Navigation, SystemId::Animation})
+                expected.push_back(std::to_string(p) + "." + std::to_string(static_cast<int>(id)));
+        }
+        EXPECT_EQ(calls, expected) << (reversed ? "animation made first" : "navigation made first");
+    }
+}
+
+TEST(FrameOrder, EngineSystemsKeepTheirPhases) {
+    struct Case {
+        const char* name;
+        SystemId id;
+        PhaseSet phases;
+    } cases[] = {
+        {"physics", PhysicsWorld::kId, PhysicsWorld::kPhases},
+        {"input", InputManager::kId, InputManager::kPhases},
+        {"navigation", NavWorld::kId, NavWorld::kPhases},
+        {"animation", AnimationSystem::kId, AnimationSystem::kPhases},
+        {"tweens", TweenRunner::kId, TweenRunner::kPhases},
+        {"audio", AudioWorld::kId, AudioWorld::kPhases},
+        {"render", RenderWorld::kId, RenderWorld::kPhases},
+    };
+    const PhaseSet expected[] = {PhaseBit(FramePhase::FixedStep),  PhaseBit(FramePhase::Input),
+                                 PhaseBit(FramePhase::Navigation), PhaseBit(FramePhase::Animation),
+                                 PhaseBit(FramePhase::Tweens),     PhaseBit(FramePhase::EndOfFrame),
+                                 PhaseBit(FramePhase::EndOfFrame)};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].phases, expected[i]) << cases[i].name;
+        if (i > 0) {
+            EXPECT_LT(cases[i - 1].id, cases[i].id) << cases[i].name << " runs after " << cases[i - 1].name;
+        }
+    }
+}
+
+// Makes every engine system from inside one phase of a world that had none of them.
+struct Maker : WorldSystem {
+    static constexpr SystemId kId = SystemId::Physics;
+    static constexpr PhaseSet kPhases = ~PhaseSet{0};
+    FramePhase when;
+    int made = 0;
+    explicit Maker(FramePhase p) : when(p) {}
+    void Run(FramePhase phase, World& world) override {
+        if (phase != when || made++) return;
+        InputManager::For(world);
+        NavWorld::For(world);
+        AnimationSystem::For(world);
+        TweenRunner::For(world);
+        AudioWorld::For(world);
+        RenderWorld::For(world);
+    }
+};
+
+TEST(FrameOrder, ASystemFirstNeededInsideAPhaseIsSafeAndTakesItsPlace) {
+    for (int p = 0; p < static_cast<int>(FramePhase::Count); ++p) {
+        const auto phase = static_cast<FramePhase>(p);
+        test::TestWorld tw{0.02};
+        World& w = tw.world();
+        w.EnsureSystem<Maker>(phase);
+        tw.Step(2);
+        EXPECT_NE(w.GetSystem<TweenRunner>(), nullptr) << "phase " << p;
+        EXPECT_NE(w.GetSystem<RenderWorld>(), nullptr) << "phase " << p;
+    }
+}
+
+// The first tween and the first sound of a world, started by a trigger contact in the physics step.
+struct StartsFirstTween : Component {
+    std::shared_ptr<AudioClip> clip = AudioClip::Create("Pickup", 0.5f);
+    void OnTriggerEnter(Collider&) override {
+        TweenScale(transform(), 2, 0.02f);
+        AudioSource::PlayClipAtPoint(clip, transform().position());
+    }
+};
+
+TEST(FrameOrder, ATriggerContactMayStartTheWorldsFirstTweenAndSound) {
+    test::TestWorld tw{0.02};
+    GameObject* zone = GameObject::Create("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    zone->AddComponent<StartsFirstTween>();
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform().SetPosition({0, 3, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.25f;
+    ball->AddComponent<Rigidbody>()->isKinematic = true;
+    tw.Step();
+    ASSERT_EQ(tw.world().GetSystem<TweenRunner>(), nullptr);
+    ball->transform().SetPosition({0, 0, 0});
+    tw.Step();
+    ASSERT_NE(AudioWorld::Find(tw.world()), nullptr);
+    EXPECT_EQ(AudioWorld::Find(tw.world())->CountPlays("Pickup"), 1);
+    EXPECT_EQ(zone->transform().localScale(), Vector3::one() * 2) << "the tween ran in the same frame";
+}
+
+} // namespace
