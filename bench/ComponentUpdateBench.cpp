@@ -116,17 +116,37 @@ void BM_ComponentUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentUpdate)->Arg(10000);
 
+// The floor of a virtual-call engine: each call stays an indirect call through the vtable (the
+// compiler may neither devirtualize nor inline it, though it sees the only override).
+[[gnu::noinline, gnu::optimize("no-devirtualize", "no-devirtualize-speculatively")]] void
+CallEach(std::vector<std::unique_ptr<RawBase>>& objects) {
+    for (auto& o : objects) o->Update();
+}
+
 void BM_ComponentUpdate_RawVirtualLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<RawBase>> objects;
     for (int i = 0; i < n; ++i) objects.push_back(std::make_unique<RawTicker>());
     for (auto _ : state) {
-        for (auto& o : objects) o->Update();
+        CallEach(objects);
         benchmark::ClobberMemory();
     }
     PerItem(state, "per_component", n);
 }
 BENCHMARK(BM_ComponentUpdate_RawVirtualLoop)->Arg(10000);
+
+// The lower floor: the same objects with the call known and inlined.
+void BM_ComponentUpdate_RawInlinedLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<RawBase>> objects;
+    for (int i = 0; i < n; ++i) objects.push_back(std::make_unique<RawTicker>());
+    for (auto _ : state) {
+        for (auto& o : objects) static_cast<RawTicker&>(*o).RawTicker::Update();
+        benchmark::ClobberMemory();
+    }
+    PerItem(state, "per_component", n);
+}
+BENCHMARK(BM_ComponentUpdate_RawInlinedLoop)->Arg(10000);
 
 // The engine's own components in a plain loop: what is left between this and the frame loop is
 // the loop's own work; what is left between this and the raw loop is where the objects live.

@@ -7,6 +7,79 @@ namespace engine {
 
 Component::~Component() = default;
 
+namespace {
+
+// The address sanitizer must see each component's memory come and go on its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Slots of 8 bytes' grain: a type that needs 16-byte alignment has a size that is a multiple of 16,
+// so its slots keep that alignment within the 16-aligned slab.
+constexpr std::size_t kGrain = 8;
+constexpr std::size_t kLargestPooled = 2048;
+constexpr std::size_t kSlabBytes = 64 * 1024;
+
+struct FreeSlot {
+    FreeSlot* next;
+};
+
+// One free list per size; slabs are kept for the life of the process.
+struct ComponentSlabs {
+    FreeSlot* free[kLargestPooled / kGrain + 1] = {};
+
+    void* Take(std::size_t size) {
+        const std::size_t cls = (size + kGrain - 1) / kGrain;
+        FreeSlot*& head = free[cls];
+        if (!head) {
+            const std::size_t bytes = cls * kGrain;
+            auto* slab = static_cast<char*>(::operator new(kSlabBytes));
+            // Handed out from the low end up, so components made one after another sit in order.
+            for (std::size_t off = (kSlabBytes / bytes - 1) * bytes;; off -= bytes) {
+                auto* slot = reinterpret_cast<FreeSlot*>(slab + off);
+                slot->next = head;
+                head = slot;
+                if (off == 0) break;
+            }
+        }
+        FreeSlot* slot = head;
+        head = slot->next;
+        return slot;
+    }
+    void Give(void* p, std::size_t size) {
+        FreeSlot*& head = free[(size + kGrain - 1) / kGrain];
+        auto* slot = static_cast<FreeSlot*>(p);
+        slot->next = head;
+        head = slot;
+    }
+};
+
+ComponentSlabs& Slabs() {
+    static auto* slabs = new ComponentSlabs(); // outlives every world, even static ones
+    return *slabs;
+}
+
+} // namespace
+
+void* Component::operator new(std::size_t size) {
+    if (!kPooled || size > kLargestPooled) return ::operator new(size);
+    return Slabs().Take(size);
+}
+
+void Component::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (!kPooled || size > kLargestPooled) return ::operator delete(p);
+    Slabs().Give(p, size);
+}
+
 Transform& Component::transform() const {
     return gameObject_->transform();
 }

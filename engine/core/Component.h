@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,8 +24,13 @@ class World;
 // Hooks are public so that the engine can tell at compile time which ones a type overrides.
 class Component : public Object {
 public:
-    Component() = default;
+    Component() : Object(Kind::Component) {}
     ~Component() override;
+
+    // Components of one size share slabs: a type's components lie close together, which is what
+    // its walk through Update reads, and adding one is no trip to the general heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
@@ -72,6 +78,9 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
 
+protected:
+    explicit Component(Kind kind) : Object(kind) {}
+
 private:
     friend class GameObject;
     friend class World;
@@ -79,32 +88,74 @@ private:
     friend class DelayedCalls;
     friend class ObjectBuilder;
 
+    // Packed into one cache line with the base, so a type's walk through its hook reads little
+    // more than the type's own fields.
+    int32_t startSlot_ = -1;
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    bool enabled_ = true;
-    bool activeAndEnabled_ = false;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool destroyed_ = false;
-    uint8_t hooks_ = 0;
     int32_t listIndex_[3] = {-1, -1, -1};
-    int32_t startSlot_ = -1;
     uint32_t invokeEpoch_ = 0;
     uint32_t routineCount_ = 0;
+    bool enabled_ : 1 = true;
+    bool activeAndEnabled_ : 1 = false;
+    bool awoken_ : 1 = false;
+    bool started_ : 1 = false;
+    bool destroyed_ : 1 = false;
+    uint16_t hooks_ = 0;
 };
 
 // Which hooks a type overrides; found at compile time, so the frame loop walks only the
 // components that do something in that phase, and physics prepares events only for listeners.
-enum ComponentHook : uint8_t {
+// Lifecycle callbacks a type leaves empty are not called at all.
+enum ComponentHook : uint16_t {
     kHookUpdate = 1,
     kHookLateUpdate = 2,
     kHookFixedUpdate = 4,
     kHookTrigger = 8,
-    kHookCollision = 16
+    kHookCollision = 16,
+    kHookAwake = 32,
+    kHookOnEnable = 64,
+    kHookStart = 128,
+    kHookOnDisable = 256,
+    kHookOnDestroy = 512
 };
 
-template <class T> constexpr uint8_t HooksOf() {
-    uint8_t h = 0;
+// One type's components through one hook, with direct calls: the frame loop pays one indirect
+// call per type and hook, not one per component. Walks the first `count` slots; empty ones are
+// components that left during the walk.
+using HookWalk = void (*)(const std::vector<Component*>& items, size_t count);
+void LogHookException(const Component* c, const char* what);
+
+template <class F>
+void WalkHook(const std::vector<Component*>& items, size_t count, const char* what, F call) {
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = items[i]) {
+            try {
+                call(c);
+            } catch (...) {
+                LogHookException(c, what);
+            }
+        }
+}
+template <class T> void WalkUpdate(const std::vector<Component*>& items, size_t count) {
+    WalkHook(items, count, "Update", [](Component* c) { static_cast<T*>(c)->T::Update(); });
+}
+template <class T> void WalkLateUpdate(const std::vector<Component*>& items, size_t count) {
+    WalkHook(items, count, "LateUpdate", [](Component* c) { static_cast<T*>(c)->T::LateUpdate(); });
+}
+template <class T> void WalkFixedUpdate(const std::vector<Component*>& items, size_t count) {
+    WalkHook(items, count, "FixedUpdate", [](Component* c) { static_cast<T*>(c)->T::FixedUpdate(); });
+}
+
+template <class T> constexpr uint16_t HooksOf() {
+    uint16_t h = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Awake), decltype(&Component::Awake)>) h |= kHookAwake;
+    if constexpr (!std::is_same_v<decltype(&T::OnEnable), decltype(&Component::OnEnable)>) h |= kHookOnEnable;
+    if constexpr (!std::is_same_v<decltype(&T::Start), decltype(&Component::Start)>) h |= kHookStart;
+    if constexpr (!std::is_same_v<decltype(&T::OnDisable), decltype(&Component::OnDisable)>)
+        h |= kHookOnDisable;
+    if constexpr (!std::is_same_v<decltype(&T::OnDestroy), decltype(&Component::OnDestroy)>)
+        h |= kHookOnDestroy;
     if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) h |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
         h |= kHookLateUpdate;

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world) {
+GameObject::GameObject(World& world, std::string n)
+    : Object(Kind::GameObject), name(std::move(n)), world_(&world) {
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     AttachComponent(std::move(t), TypeOf<Transform>());

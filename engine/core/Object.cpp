@@ -43,6 +43,7 @@ size_t ObjectRegistry::liveCount() {
 }
 
 Object::Object() : handle_(ObjectRegistry::Add(this)) {}
+Object::Object(Kind kind) : kind_(kind), handle_(ObjectRegistry::Add(this)) {}
 
 Object::~Object() {
     ObjectRegistry::Remove(handle_);

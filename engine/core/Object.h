@@ -53,7 +53,11 @@ public:
 
 protected:
     friend class World;
+    // What the object is, so the frame loop tells them apart without a dynamic cast.
+    enum class Kind : uint8_t { Other, GameObject, Component, Transform };
+    explicit Object(Kind kind);
     bool destroyRequested_ = false;
+    Kind kind_ = Kind::Other;
 
 private:
     ObjectHandle handle_;

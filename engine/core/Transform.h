@@ -14,6 +14,7 @@ enum class Space { World, Self };
 // Position, rotation and scale of an object, local to its parent; world values are derived.
 class Transform final : public Component {
 public:
+    Transform() : Component(Kind::Transform) {}
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "engine/content/ContentDatabase.h"
@@ -39,13 +40,13 @@ World::~World() {
     for (ObjectHandle h : components)
         if (auto* c = static_cast<Component*>(ObjectRegistry::Resolve(h)); c && c->activeAndEnabled_) {
             c->activeAndEnabled_ = false;
-            SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+            if (c->hooks_ & kHookOnDisable) SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
         }
     for (ObjectHandle h : components)
         if (auto* c = static_cast<Component*>(ObjectRegistry::Resolve(h));
             c && c->awoken_ && !c->destroyed_) {
             c->destroyed_ = true;
-            SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
+            if (c->hooks_ & kHookOnDestroy) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
         }
     routines_.Clear();
     // Children first, so no transform outlives its parent's list of children.
@@ -155,7 +156,7 @@ void World::OnEnabledChanged(Component& c) {
 void World::ActivateComponent(Component& c) {
     if (!c.awoken_) {
         c.awoken_ = true;
-        SafeCall(&c, "Awake", [&] { c.Awake(); });
+        if (c.hooks_ & kHookAwake) SafeCall(&c, "Awake", [&] { c.Awake(); });
     }
     if (c.destroyed_ || !c.gameObject_->activeInHierarchy_) return;
     if (c.enabled_ && !c.activeAndEnabled_) {
@@ -165,7 +166,7 @@ void World::ActivateComponent(Component& c) {
             c.startSlot_ = static_cast<int32_t>(startQueue_.size());
             startQueue_.push_back(&c);
         }
-        SafeCall(&c, "OnEnable", [&] { c.OnEnable(); });
+        if (c.hooks_ & kHookOnEnable) SafeCall(&c, "OnEnable", [&] { c.OnEnable(); });
     }
 }
 
@@ -173,7 +174,7 @@ void World::DeactivateComponent(Component& c) {
     if (!c.activeAndEnabled_) return;
     c.activeAndEnabled_ = false;
     RemoveFromLists(c);
-    SafeCall(&c, "OnDisable", [&] { c.OnDisable(); });
+    if (c.hooks_ & kHookOnDisable) SafeCall(&c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void World::PropagateActive(GameObject& go) {
@@ -214,20 +215,36 @@ void World::OnParentChanged(GameObject& go) {
     PropagateActive(go);
 }
 
+World::TypeList& World::ListOf(List l, const TypeInfo& type) {
+    HookLists& h = hookLists_[l];
+    const auto t = static_cast<size_t>(type.index);
+    if (t >= h.ofType.size()) h.ofType.resize(t + 1, -1);
+    if (h.ofType[t] < 0) {
+        h.ofType[t] = static_cast<int32_t>(h.types.size());
+        h.types.push_back(std::make_unique<TypeList>());
+        h.types.back()->walk = type.walks[l];
+    }
+    return *h.types[static_cast<size_t>(h.ofType[t])];
+}
+
 void World::AddToLists(Component& c) {
     static constexpr uint8_t flags[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
     for (int l = 0; l < 3; ++l)
         if ((c.hooks_ & flags[l]) && c.listIndex_[l] < 0) {
-            c.listIndex_[l] = static_cast<int32_t>(lists_[l].size());
-            lists_[l].push_back(&c);
+            TypeList& list = ListOf(static_cast<List>(l), *c.type_);
+            c.listIndex_[l] = static_cast<int32_t>(list.items.size());
+            list.items.push_back(&c);
         }
 }
 
 void World::RemoveFromLists(Component& c) {
     for (int l = 0; l < 3; ++l)
         if (c.listIndex_[l] >= 0) {
-            lists_[l][static_cast<size_t>(c.listIndex_[l])] = nullptr;
-            holes_[l].push_back(c.listIndex_[l]);
+            HookLists& h = hookLists_[l];
+            TypeList& list = *h.types[static_cast<size_t>(h.ofType[static_cast<size_t>(c.type_->index)])];
+            list.items[static_cast<size_t>(c.listIndex_[l])] = nullptr;
+            if (list.holes.empty()) h.holed.push_back(&list);
+            list.holes.push_back(c.listIndex_[l]);
             c.listIndex_[l] = -1;
         }
 }
@@ -241,30 +258,34 @@ void World::ForgetStart(Component& c) {
 
 void World::CompactLists() {
     for (int l = 0; l < 3; ++l) {
-        auto& holes = holes_[l];
-        if (holes.empty() || walking_[l] > 0) continue;
-        auto& list = lists_[l];
-        if (holes.size() * 8 > list.size()) {
-            size_t w = 0;
-            for (Component* c : list)
-                if (c) {
-                    c->listIndex_[l] = static_cast<int32_t>(w);
-                    list[w++] = c;
+        HookLists& h = hookLists_[l];
+        if (h.holed.empty() || h.walking > 0) continue;
+        for (TypeList* tl : h.holed) {
+            auto& holes = tl->holes;
+            auto& list = tl->items;
+            if (holes.size() * 8 > list.size()) {
+                size_t w = 0;
+                for (Component* c : list)
+                    if (c) {
+                        c->listIndex_[l] = static_cast<int32_t>(w);
+                        list[w++] = c;
+                    }
+                list.resize(w);
+            } else {
+                // Fill each hole from the end of the list: the cost follows the removals, not the list.
+                for (int32_t hole : holes) {
+                    while (!list.empty() && !list.back()) list.pop_back();
+                    size_t i = static_cast<size_t>(hole);
+                    if (i >= list.size() || list[i]) continue;
+                    list[i] = list.back();
+                    list[i]->listIndex_[l] = hole;
+                    list.pop_back();
                 }
-            list.resize(w);
-        } else {
-            // Fill each hole from the end of the list: the cost follows the removals, not the list.
-            for (int32_t h : holes) {
                 while (!list.empty() && !list.back()) list.pop_back();
-                size_t i = static_cast<size_t>(h);
-                if (i >= list.size() || list[i]) continue;
-                list[i] = list.back();
-                list[i]->listIndex_[l] = h;
-                list.pop_back();
             }
-            while (!list.empty() && !list.back()) list.pop_back();
+            holes.clear();
         }
-        holes.clear();
+        h.holed.clear();
     }
 }
 
@@ -275,33 +296,40 @@ void World::RunStarts() {
         c->startSlot_ = -1;
         if (c->activeAndEnabled_ && !c->started_) {
             c->started_ = true;
-            SafeCall(c, "Start", [&] { c->Start(); });
+            if (c->hooks_ & kHookStart) SafeCall(c, "Start", [&] { c->Start(); });
         }
     }
     startQueue_.clear();
 }
 
-template <class Hook>
-static void WalkList(std::vector<Component*>& list, int& walking, const char* what, Hook hook) {
-    ++walking;
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c) continue;
-        try {
-            hook(c);
-        } catch (...) {
-            World::LogCurrentException(c, what);
-        }
+void LogHookException(const Component* c, const char* what) {
+    World::LogCurrentException(c, what);
+}
+
+void World::WalkHook(List l) {
+    HookLists& h = hookLists_[l];
+    // What joins during the walk (a component enabled, a new type) waits for the next walk.
+    const size_t types = h.types.size();
+    h.counts.resize(std::max(h.counts.size(), types));
+    for (size_t t = 0; t < types; ++t) h.counts[t] = h.types[t]->items.size();
+    ++h.walking;
+    for (size_t t = 0; t < types; ++t) {
+        TypeList& list = *h.types[t];
+        if (h.counts[t] > 0) list.walk(list.items, h.counts[t]);
     }
-    --walking;
+    --h.walking;
 }
 
 void World::RunSystems(FramePhase phase) {
-    const PhaseSet bit = PhaseBit(phase);
-    // By slot: a system made during this walk runs in its place, and nothing moves under us.
-    for (size_t i = 0; i < kSystemCount; ++i)
-        if ((systemPhases_[i] & bit) && systems_[i]) systems_[i]->Run(phase, *this);
+    const SlotSet& slots = phaseSlots_[static_cast<size_t>(phase)];
+    // In slot order, reading the set afresh: a system made during this walk runs if its place
+    // is still ahead, and nothing moves under us.
+    for (unsigned i = 0; i < kSystemCount; ++i) {
+        const SlotSet ahead = slots >> i;
+        if (!ahead) break;
+        i += static_cast<unsigned>(std::countr_zero(ahead));
+        systems_[i]->Run(phase, *this);
+    }
 }
 
 void World::NotifySceneLoaded() {
@@ -330,8 +358,7 @@ void World::Step() {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         RunStarts();
-        WalkList(lists_[kFixedUpdate], walking_[kFixedUpdate], "FixedUpdate",
-                 [](Component* c) { c->FixedUpdate(); });
+        WalkHook(kFixedUpdate);
         RunSystems(FramePhase::FixedStep);
         ++t.fixedStepCount;
         routines_.ResumeFixed(t);
@@ -342,7 +369,7 @@ void World::Step() {
     RunSystems(FramePhase::Input);
     // Update, after the Starts of components enabled since the last Start point.
     RunStarts();
-    WalkList(lists_[kUpdate], walking_[kUpdate], "Update", [](Component* c) { c->Update(); });
+    WalkHook(kUpdate);
     RunSystems(FramePhase::Update);
     // Routines, then delayed calls, so a wait that ends this frame runs before a call due now.
     routines_.ResumeFrame(t);
@@ -354,7 +381,7 @@ void World::Step() {
     RunSystems(FramePhase::Animation);
     RunSystems(FramePhase::Tweens);
     // LateUpdate sees the poses of this frame's animators and tweens.
-    WalkList(lists_[kLateUpdate], walking_[kLateUpdate], "LateUpdate", [](Component* c) { c->LateUpdate(); });
+    WalkHook(kLateUpdate);
     RunSystems(FramePhase::LateUpdate);
     // End of frame: systems settle (particles, finished sounds), then destroys and scene switches.
     RunSystems(FramePhase::EndOfFrame);
@@ -367,7 +394,7 @@ void World::Step() {
 
 void World::Destroy(Object* object, float delay) {
     if (!object || object->destroyRequested_) return;
-    if (dynamic_cast<Transform*>(object)) {
+    if (object->kind_ == Object::Kind::Transform) {
         Log::Error("Destroying a transform is not allowed; destroy its game object instead");
         return;
     }
@@ -388,11 +415,13 @@ void World::DestroyImmediate(Object* object) {
         Destroy(object);
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (object->kind_ == Object::Kind::GameObject) {
+        auto* go = static_cast<GameObject*>(object);
         if (!go->attached_) return;
         go->destroyRequested_ = true;
         DestroyNow(*go);
-    } else if (auto* c = dynamic_cast<Component*>(object); c && !dynamic_cast<Transform*>(c)) {
+    } else if (object->kind_ == Object::Kind::Component) {
+        auto* c = static_cast<Component*>(object);
         c->destroyRequested_ = true;
         DestroyComponentNow(*c);
     }
@@ -408,16 +437,17 @@ void World::ProcessDestroys() {
                              timedDestroys_.end());
     }
     while (!destroyQueue_.empty()) {
-        auto batch = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (ObjectHandle h : batch) {
+        // Swapped with a kept batch, so neither list gives its memory back every frame.
+        std::swap(destroyBatch_, destroyQueue_);
+        for (ObjectHandle h : destroyBatch_) {
             Object* o = ObjectRegistry::Resolve(h);
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o))
-                DestroyNow(*go);
-            else if (auto* c = dynamic_cast<Component*>(o))
-                DestroyComponentNow(*c);
+            if (o->kind_ == Object::Kind::GameObject)
+                DestroyNow(*static_cast<GameObject*>(o));
+            else if (o->kind_ == Object::Kind::Component)
+                DestroyComponentNow(*static_cast<Component*>(o));
         }
+        destroyBatch_.clear();
     }
 }
 
@@ -454,7 +484,7 @@ void World::DestroyNow(GameObject& root) {
             c.destroyed_ = true;
             ForgetStart(c);
             routines_.StopAll(&c);
-            if (c.awoken_) SafeCall(&c, "OnDestroy", [&] { c.OnDestroy(); });
+            if (c.awoken_ && (c.hooks_ & kHookOnDestroy)) SafeCall(&c, "OnDestroy", [&] { c.OnDestroy(); });
         }
     if (Transform* p = root.transform_->parent_) {
         auto& sib = p->children_;
@@ -495,7 +525,7 @@ void World::DestroyComponentNow(Component& c) {
     routines_.StopAll(&c);
     c.destroyed_ = true;
     ForgetStart(c);
-    if (c.awoken_) SafeCall(&c, "OnDestroy", [&] { c.OnDestroy(); });
+    if (c.awoken_ && (c.hooks_ & kHookOnDestroy)) SafeCall(&c, "OnDestroy", [&] { c.OnDestroy(); });
     RemoveFromLists(c);
     auto& list = go.components_;
     for (size_t i = 0; i < list.size(); ++i)

@@ -85,7 +85,9 @@ public:
         auto& slot = systems_[static_cast<size_t>(T::kId)];
         if (!slot) {
             slot = std::make_unique<T>(std::forward<Args>(args)...);
-            systemPhases_[static_cast<size_t>(T::kId)] = T::kPhases;
+            for (size_t p = 0; p < kPhaseCount; ++p)
+                if (T::kPhases & PhaseBit(static_cast<FramePhase>(p)))
+                    phaseSlots_[p] |= SlotSet{1} << static_cast<unsigned>(T::kId);
         }
         return static_cast<T&>(*slot);
     }
@@ -153,11 +155,25 @@ private:
     std::unique_ptr<Clock> clock_;
     TimeState time_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> lists_[3];
-    std::vector<int32_t> holes_[3];
-    int walking_[3] = {0, 0, 0};
+    // One list per type for each hook, so each type's walk calls its hook directly.
+    struct TypeList {
+        HookWalk walk = nullptr;
+        std::vector<Component*> items;
+        std::vector<int32_t> holes;
+    };
+    struct HookLists {
+        std::vector<std::unique_ptr<TypeList>> types; // in the order their first component joined
+        std::vector<int32_t> ofType;                  // TypeInfo::index → place in types, or -1
+        std::vector<size_t> counts;                   // each list's length when the walk began
+        std::vector<TypeList*> holed;                 // lists with holes to fill at the end of frame
+        int walking = 0;
+    };
+    void WalkHook(List list);
+    TypeList& ListOf(List list, const TypeInfo& type);
+    HookLists hookLists_[3];
     std::vector<Component*> startQueue_;
     std::vector<ObjectHandle> destroyQueue_;
+    std::vector<ObjectHandle> destroyBatch_;
     struct TimedDestroy {
         double due;
         ObjectHandle target;
@@ -167,7 +183,9 @@ private:
     DelayedCalls delayed_;
     static constexpr size_t kSystemCount = static_cast<size_t>(SystemId::Count);
     std::array<std::unique_ptr<WorldSystem>, kSystemCount> systems_;
-    std::array<PhaseSet, kSystemCount> systemPhases_{};
+    static constexpr size_t kPhaseCount = static_cast<size_t>(FramePhase::Count);
+    using SlotSet = uint32_t;
+    std::array<SlotSet, kPhaseCount> phaseSlots_{}; // the slots that run in each phase
     std::unique_ptr<SceneManager> scenes_;
     std::shared_ptr<ContentDatabase> content_;
     bool tearingDown_ = false;

@@ -165,6 +165,9 @@ template <class T> TypeInfo& BuildType() {
     if constexpr (std::is_base_of_v<Component, T>) {
         info.isComponent = true;
         info.hooks = HooksOf<T>();
+        if constexpr ((HooksOf<T>() & kHookUpdate) != 0) info.walks[0] = &WalkUpdate<T>;
+        if constexpr ((HooksOf<T>() & kHookLateUpdate) != 0) info.walks[1] = &WalkLateUpdate<T>;
+        if constexpr ((HooksOf<T>() & kHookFixedUpdate) != 0) info.walks[2] = &WalkFixedUpdate<T>;
         info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info.createComponent = [] { return std::unique_ptr<Component>(new T()); };

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/Json.h"
 
@@ -48,7 +49,11 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     bool isComponent = false;
     bool isAsset = false;
-    uint8_t hooks = 0;
+    uint16_t hooks = 0;
+    // Update, LateUpdate and FixedUpdate of this exact type, for the hooks it has.
+    HookWalk walks[3] = {nullptr, nullptr, nullptr};
+    // Dense, from 0 in the order types are first known; the frame loop's lists are kept by it.
+    int32_t index = -1;
     std::function<std::unique_ptr<Component>()> createComponent;
     void* (*fromComponent)(Component*) = nullptr;
     std::function<std::shared_ptr<void>()> createShared;

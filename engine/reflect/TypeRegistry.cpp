@@ -30,7 +30,11 @@ TypeInfo& TypeRegistry::Storage(std::type_index type, bool& created) {
     auto& s = State();
     auto it = s.byType.find(type);
     created = it == s.byType.end();
-    if (created) it = s.byType.emplace(type, std::make_unique<TypeInfo>()).first;
+    if (created) {
+        auto info = std::make_unique<TypeInfo>();
+        info->index = static_cast<int32_t>(s.byType.size());
+        it = s.byType.emplace(type, std::move(info)).first;
+    }
     return *it->second;
 }
 
