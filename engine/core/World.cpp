@@ -35,7 +35,7 @@ World::~World() {
     ++busy_;
     // By handle: a callback may create objects (an explosion spawned in OnDestroy) while we walk.
     std::vector<ObjectHandle> components;
-    for (const auto& go : objects_)
+    for (const auto& go : objects())
         for (auto& c : go->components_) components.push_back(c->handle());
     for (ObjectHandle h : components)
         if (auto* c = static_cast<Component*>(ObjectRegistry::Resolve(h)); c && c->activeAndEnabled_) {
@@ -50,7 +50,8 @@ World::~World() {
         }
     routines_.Clear();
     // Children first, so no transform outlives its parent's list of children.
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->transform_->children_.clear();
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+        if (*it) (*it)->transform_->children_.clear();
     objects_.clear();
     for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
     scenes_.reset();
@@ -388,6 +389,7 @@ void World::Step() {
     ProcessDestroys();
     scenes_->EndOfFrame();
     CompactLists();
+    CloseObjectGaps();
     // Present: the window draws what this frame left.
     RunSystems(FramePhase::Present);
 }
@@ -500,18 +502,18 @@ void World::DestroyNow(GameObject& root) {
         g->transform_->children_.clear();
         g->transform_->parent_ = nullptr;
     }
-    // Swap-remove: the cost follows the objects destroyed, not the size of the world.
+    // A gap stays where the object was, so the others keep their creation order; the gaps are
+    // closed up once they are a quarter of the list, so the cost follows the objects destroyed.
     std::vector<std::unique_ptr<GameObject>> doomed;
     for (ObjectHandle h : handles) {
         auto* g = static_cast<GameObject*>(ObjectRegistry::Resolve(h));
         if (!g || !g->attached_) continue;
         size_t idx = static_cast<size_t>(g->worldIndex_);
         doomed.push_back(std::move(objects_[idx]));
-        if (idx + 1 != objects_.size()) {
-            objects_[idx] = std::move(objects_.back());
-            objects_[idx]->worldIndex_ = static_cast<int32_t>(idx);
-        }
-        objects_.pop_back();
+        if (idx + 1 == objects_.size())
+            objects_.pop_back();
+        else
+            ++objectGaps_;
         g->attached_ = false;
     }
     doomed.clear();
@@ -536,9 +538,21 @@ void World::DestroyComponentNow(Component& c) {
         }
 }
 
+void World::CloseObjectGaps() {
+    if (objectGaps_ == 0 || busy_ > 0 || objectGaps_ * 4 < objects_.size()) return;
+    size_t w = 0;
+    for (auto& go : objects_)
+        if (go) {
+            go->worldIndex_ = static_cast<int32_t>(w);
+            objects_[w++] = std::move(go);
+        }
+    objects_.resize(w);
+    objectGaps_ = 0;
+}
+
 void World::DestroySceneObjects() {
     std::vector<GameObject*> roots;
-    for (const auto& go : objects_)
+    for (const auto& go : objects())
         if (!go->transform_->parent_ && !go->dontDestroyOnLoad_) roots.push_back(go.get());
     std::vector<ObjectHandle> handles;
     for (GameObject* r : roots) handles.push_back(r->handle());
@@ -565,13 +579,13 @@ GameObject* World::Find(std::string_view name) const {
     size_t slash = name.find('/');
     if (slash != std::string_view::npos) {
         std::string_view first = name.substr(0, slash);
-        for (const auto& go : objects_)
+        for (const auto& go : objects())
             if (go->activeInHierarchy_ && !go->transform_->parent_ && go->name == first)
                 if (Transform* t = go->transform_->Find(name.substr(slash + 1)))
                     if (t->gameObject().activeInHierarchy_) return &t->gameObject();
         return nullptr;
     }
-    for (const auto& go : objects_)
+    for (const auto& go : objects())
         if (go->activeInHierarchy_ && go->name == name) return go.get();
     return nullptr;
 }
@@ -580,7 +594,7 @@ void World::SendToAll(const char* what, const std::function<void(Component&)>& h
     MakeCurrent();
     // Held by reference: a callback may destroy other objects on the way.
     std::vector<Ref<Component>> targets;
-    for (const auto& go : objects_)
+    for (const auto& go : objects())
         for (auto& c : go->components_)
             if (c->awoken_ && !c->destroyed_) targets.emplace_back(c.get());
     for (auto& r : targets)
@@ -606,7 +620,7 @@ uint64_t World::StateHash() const {
         h *= 1099511628211ull;
     };
     WriteContext ctx;
-    for (const auto& go : objects_) {
+    for (const auto& go : objects()) {
         const Transform& t = *go->transform_;
         Json j = {{"name", go->name},
                   {"tag", go->tag},

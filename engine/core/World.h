@@ -56,17 +56,47 @@ public:
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(GameObject& object);
 
-    // Every attached object, in creation order.
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Every attached object, in creation order (a destroyed object leaves a gap that the end of
+    // some later frame closes up, keeping the order).
+    class ObjectRange {
+    public:
+        using Slot = std::unique_ptr<GameObject>;
+        class Iterator {
+        public:
+            Iterator(const Slot* p, const Slot* end) : p_(p), end_(end) { Skip(); }
+            const Slot& operator*() const { return *p_; }
+            const Slot* operator->() const { return p_; }
+            Iterator& operator++() {
+                ++p_;
+                Skip();
+                return *this;
+            }
+            bool operator==(const Iterator& o) const { return p_ == o.p_; }
+
+        private:
+            void Skip() {
+                while (p_ != end_ && !*p_) ++p_;
+            }
+            const Slot* p_;
+            const Slot* end_;
+        };
+        explicit ObjectRange(const std::vector<Slot>& v) : v_(v) {}
+        Iterator begin() const { return {v_.data(), v_.data() + v_.size()}; }
+        Iterator end() const { return {v_.data() + v_.size(), v_.data() + v_.size()}; }
+
+    private:
+        const std::vector<Slot>& v_;
+    };
+    ObjectRange objects() const { return ObjectRange(objects_); }
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& go : objects_)
+        for (const auto& go : objects())
             if (includeInactive || go->activeInHierarchy())
                 if (T* t = go->GetComponent<T>()) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& go : objects_)
+        for (const auto& go : objects())
             if (includeInactive || go->activeInHierarchy()) go->GetComponents(out);
         return out;
     }
@@ -121,7 +151,7 @@ public:
 
     // Destroys every object not kept across scene loads, at once, with their callbacks.
     void DestroySceneObjects();
-    int64_t objectCount() const { return static_cast<int64_t>(objects_.size()); }
+    int64_t objectCount() const { return static_cast<int64_t>(objects_.size() - objectGaps_); }
 
 private:
     friend class GameObject;
@@ -155,6 +185,8 @@ private:
     std::unique_ptr<Clock> clock_;
     TimeState time_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    size_t objectGaps_ = 0;
+    void CloseObjectGaps();
     // One list per type for each hook, so each type's walk calls its hook directly.
     struct TypeList {
         HookWalk walk = nullptr;

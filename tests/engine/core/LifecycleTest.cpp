@@ -177,4 +177,26 @@ TEST_F(LifecycleFixture, FindByTypeNameAndTag) {
     EXPECT_NE(FindObjectOfType<Counter>(true), nullptr);
 }
 
+// Finding walks the objects in creation order, also once some were destroyed in between and
+// the gaps they left were closed up.
+TEST_F(LifecycleFixture, FindKeepsCreationOrderAfterDestroys) {
+    std::vector<Counter*> made;
+    for (int i = 0; i < 12; ++i)
+        made.push_back(GameObject::Create("C" + std::to_string(i))->AddComponent<Counter>());
+    auto names = [] {
+        std::string out;
+        for (Counter* c : FindObjectsOfType<Counter>()) out += c->name() + " ";
+        return out;
+    };
+    for (int i : {0, 2, 3, 7}) engine::Destroy(&made[static_cast<size_t>(i)]->gameObject());
+    tw.Step();
+    EXPECT_EQ(names(), "C1 C4 C5 C6 C8 C9 C10 C11 ");
+    EXPECT_EQ(FindObjectOfType<Counter>()->name(), "C1");
+    engine::Destroy(&made[1]->gameObject());
+    GameObject::Create("C12")->AddComponent<Counter>();
+    tw.Step();
+    EXPECT_EQ(names(), "C4 C5 C6 C8 C9 C10 C11 C12 ");
+    EXPECT_EQ(tw.world().objectCount(), 8);
+}
+
 } // namespace
