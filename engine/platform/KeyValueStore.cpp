@@ -207,7 +207,10 @@ struct KeyValueStore::Impl {
 
         if ((rc = upsert.Prepare(
                  db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)")) != SQLITE_OK ||
-            (rc = erase.Prepare(db, "DELETE FROM prefs WHERE key = ?1")) != SQLITE_OK ||
+            // By the key's bytes: damage can leave a key stored as a blob or a number, which a
+            // text key would never match, so a write would leave the old row beside the new one.
+            (rc = erase.Prepare(db, "DELETE FROM prefs WHERE coalesce(CAST(key AS BLOB), X'') = ?1")) !=
+                SQLITE_OK ||
             (rc = clear.Prepare(db, "DELETE FROM prefs")) != SQLITE_OK)
             return Fail(rc);
         return {};
@@ -243,7 +246,7 @@ struct KeyValueStore::Impl {
         }
         if (attempt.outcome == Outcome::ReadOnly) {
             Close();
-            unavailable = attempt.reason + ", which this build does not write";
+            unavailable = "the store was " + attempt.reason + ", and this build does not write to it";
             Log::Warning(file.string() + ": " + ReadOnlyNotice(attempt.reason));
         } else if (attempt.outcome != Outcome::Ok) {
             GiveUp("cannot open: " + attempt.reason);
@@ -432,6 +435,7 @@ struct KeyValueStore::Impl {
     }
 
     int Write(const std::string& key, const Value& value) {
+        if (int rc = Remove(key); rc != SQLITE_OK) return rc;
         sqlite3_stmt* s = upsert.get();
         sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         sqlite3_bind_text(s, 2, KindName(value), -1, SQLITE_STATIC);
@@ -445,7 +449,7 @@ struct KeyValueStore::Impl {
     }
 
     int Remove(const std::string& key) {
-        sqlite3_bind_text64(erase.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_blob64(erase.get(), 1, key.data(), key.size(), SQLITE_STATIC);
         return Step(erase.get());
     }
 

@@ -445,10 +445,14 @@ TEST_F(StoreFileTest, RowsThatAreNotValidValuesAreKeptAsTheyStand) {
         store->SetString("text", R"({"coins": 3})");
         ASSERT_TRUE(store->Save().ok);
     }
-    // The first is what one flipped bit in a record's header does to a text value.
-    RunSql(File(), "UPDATE prefs SET value = CAST(value AS BLOB) WHERE key = 'text';"
-                   "INSERT INTO prefs VALUES ('odd kind', 'bool', 1), ('huge int', 'int', 1099511627776), "
-                   "('float as text', 'float', 'abc'), ('null string', 'string', NULL);");
+    // The first is what one flipped bit in a record's header does to a text value; a flipped bit
+    // can turn a key into a blob as well, which a write must still replace.
+    RunSql(
+        File(),
+        "UPDATE prefs SET value = CAST(value AS BLOB) WHERE key = 'text';"
+        "UPDATE prefs SET key = CAST(key AS BLOB) WHERE key = 'text';"
+        "INSERT INTO prefs VALUES ('odd kind', 'bool', 1), (CAST('huge int' AS BLOB), 'int', 1099511627776), "
+        "('float as text', 'float', 'abc'), ('null string', 'string', NULL);");
     const std::map<std::string, KeyValueStore::UnreadableRow> expected = {
         {"text", {"string", "blob", R"({"coins": 3})"}},   {"odd kind", {"bool", "integer", "1"}},
         {"huge int", {"int", "integer", "1099511627776"}}, {"float as text", {"float", "text", "abc"}},
