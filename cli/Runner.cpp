@@ -1,6 +1,7 @@
 #include "cli/Runner.h"
 
 #include "cli/Autoplay.h"
+#include "cli/QuitSignals.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -47,6 +48,9 @@ std::string StartScene(ContentDatabase& content) {
 } // namespace
 
 int Play(const PlayOptions& o) {
+    // Each line reaches a pipe as it is logged, so whoever watches or stops a run sees it all.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    QuitSignals signals;
     RegisterAllTypes();
     ConsoleLog console;
     Log::AddSink(&console);
@@ -72,11 +76,14 @@ int Play(const PlayOptions& o) {
                      : o.seconds >= 0 ? static_cast<int64_t>(std::ceil(o.seconds / o.dt - 1e-9))
                                       : 600;
     Autoplay bot;
-    for (int64_t i = 0; i < frames && !Application::quitRequested(); ++i) {
+    for (int64_t i = 0; i < frames && !Application::quitRequested() && !QuitSignals::received(); ++i) {
         world.Step();
         if (o.autoplay) bot.AfterFrame();
     }
+    const int quitSignal = QuitSignals::received();
+    if (quitSignal) Log::Info(std::string("Quitting on ") + QuitSignals::Name(quitSignal));
     world.SendApplicationQuit();
+    // Whatever the quit event left unsaved; a save that just failed is not reported twice.
     Platform::store().Save();
     char line[160];
     std::snprintf(line, sizeof line, "Ran %" PRId64 " frames, %.3f s of game time; state hash %016" PRIx64,
@@ -85,11 +92,11 @@ int Play(const PlayOptions& o) {
     Log::RemoveSink(&console);
     Platform::Reset();
     int64_t errors = Log::errorCount() - errorsBefore;
-    if (o.strict && errors > 0) {
-        std::fprintf(stderr, "zuno: %" PRId64 " error(s) were logged\n", errors);
-        return 1;
-    }
-    return 0;
+    const bool failed = o.strict && errors > 0;
+    if (failed) std::fprintf(stderr, "zuno: %" PRId64 " error(s) were logged\n", errors);
+    // As a shell reports a program the signal ended, though this one quit cleanly.
+    if (quitSignal) return 128 + quitSignal;
+    return failed ? 1 : 0;
 }
 
 int Check(const fs::path& content) {
@@ -151,11 +158,15 @@ int Check(const fs::path& content) {
 }
 
 int Prefs(const std::string& dataDir) {
-    fs::path dir = ResolveDataDir(dataDir);
-    auto store = KeyValueStore::Open(dir);
+    CapturedLog log;
+    auto store = KeyValueStore::OpenReadOnly(ResolveDataDir(dataDir));
+    for (const auto& e : log.entries)
+        std::fprintf(stderr, "zuno prefs: %s: %s\n", ToString(e.level), e.message.c_str());
+    if (log.Count(LogLevel::Error) > 0) return 1;
     std::cout << store->ToJson().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
               << "\n";
-    return 0;
+    // Damaged rows were each named above; the rest is printed, and the exit says the store is damaged.
+    return store->unreadableRows().empty() ? 0 : 1;
 }
 
 } // namespace zuno

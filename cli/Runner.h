@@ -21,7 +21,8 @@ struct PlayOptions {
 int Play(const PlayOptions& options);
 // Loads every scene, template and asset of a content folder; prints each error.
 int Check(const std::filesystem::path& content);
-// Prints the key-value store as JSON.
+// Prints the key-value store as JSON, reading only; exits non-zero when the store is damaged or
+// cannot be read, with the reasons on stderr.
 int Prefs(const std::string& dataDir);
 
 std::filesystem::path DefaultContentFolder();

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     checkCmd->add_option("content", checkDir, "content folder (default: content/)");
 
     std::string prefsDir;
-    auto* prefsCmd = app.add_subcommand("prefs", "print the saved key-value store as JSON");
+    auto* prefsCmd = app.add_subcommand("prefs", "print the saved key-value store as JSON (reads only)");
     prefsCmd->add_option("--data-dir", prefsDir, "folder of the save");
 
     CLI11_PARSE(app, argc, argv);

@@ -44,6 +44,21 @@ const char* KindName(const Value& v) {
     }
 }
 
+const char* StorageName(int type) {
+    switch (type) {
+    case SQLITE_INTEGER:
+        return "integer";
+    case SQLITE_FLOAT:
+        return "real";
+    case SQLITE_TEXT:
+        return "text";
+    case SQLITE_BLOB:
+        return "blob";
+    default:
+        return "null";
+    }
+}
+
 bool IsUnreadable(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -82,7 +97,9 @@ private:
 } // namespace
 
 struct KeyValueStore::Impl {
-    enum class Outcome { Ok, Unreadable, Failed };
+    // ReadOnly: a store this build can read but must not write (another build's schema).
+    enum class Outcome { Ok, ReadOnly, Unreadable, Failed };
+    enum class Mode { ReadWrite, ReadOnly };
     struct Attempt {
         Outcome outcome = Outcome::Ok;
         std::string reason;
@@ -102,6 +119,9 @@ struct KeyValueStore::Impl {
     // What Save() must write: a value to set, or nullopt to delete.
     std::map<std::string, std::optional<Value>> pending;
     bool clearPending = false;
+    std::map<std::string, UnreadableRow> unreadable;
+    // The failure the last save logged; cleared by any change, so only a changed save logs again.
+    std::string reportedFailure;
 
     ~Impl() { Close(); }
 
@@ -115,6 +135,8 @@ struct KeyValueStore::Impl {
 
     std::string Message() const {
         if (!db) return "out of memory";
+        if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
+            return "a save was cut short; it is undone when the store is next opened for writing";
         std::string message = sqlite3_errmsg(db);
         // For file trouble the system's own reason says more than "disk I/O error".
         const int primary = sqlite3_extended_errcode(db) & 0xff;
@@ -152,48 +174,113 @@ struct KeyValueStore::Impl {
         return {Outcome::Unreadable, "not an SQLite database"};
     }
 
-    Attempt TryOpen() {
+    Attempt TryOpen(Mode mode) {
         if (Attempt magic = CheckMagic(); magic.outcome != Outcome::Ok) return magic;
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int flags =
+            mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) return Fail(rc);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
+
+        Attempt check = QuickCheck();
+        if (check.outcome != Outcome::Ok) return check;
+        bool empty = false;
+        bool readable = false;
+        Attempt schema = CheckSchema(empty, readable);
+        if (schema.outcome == Outcome::Unreadable || schema.outcome == Outcome::Failed) return schema;
+        if (mode == Mode::ReadOnly || schema.outcome == Outcome::ReadOnly) {
+            if (readable) {
+                if (Attempt load = Load(); load.outcome != Outcome::Ok) return load;
+            }
+            return schema;
+        }
+
         // A rollback journal with a full sync: a save is rare and small, so the extra fsync is cheap,
         // a commit survives power loss as well as a crash, and at rest the store is one file.
         if ((rc = Exec("PRAGMA journal_mode = DELETE")) != SQLITE_OK) return Fail(rc);
         if ((rc = Exec("PRAGMA synchronous = FULL")) != SQLITE_OK) return Fail(rc);
-
-        Attempt check = QuickCheck();
-        if (check.outcome != Outcome::Ok) return check;
-        Attempt schema = CheckSchema();
-        if (schema.outcome != Outcome::Ok) return schema;
-        Attempt load = Load();
-        if (load.outcome != Outcome::Ok) return load;
+        if (empty) {
+            if (Attempt created = CreateSchema(); created.outcome != Outcome::Ok) return created;
+        }
+        if (Attempt load = Load(); load.outcome != Outcome::Ok) return load;
 
         if ((rc = upsert.Prepare(
                  db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)")) != SQLITE_OK ||
-            (rc = erase.Prepare(db, "DELETE FROM prefs WHERE key = ?1")) != SQLITE_OK ||
+            // By the key's bytes: damage can leave a key stored as a blob or a number, which a
+            // text key would never match, so a write would leave the old row beside the new one.
+            (rc = erase.Prepare(db, "DELETE FROM prefs WHERE coalesce(CAST(key AS BLOB), X'') = ?1")) !=
+                SQLITE_OK ||
             (rc = clear.Prepare(db, "DELETE FROM prefs")) != SQLITE_OK)
             return Fail(rc);
         return {};
     }
 
-    // Opens the file, moving an unreadable one aside first; returns why it cannot be used, or "".
-    std::string OpenFile() {
-        Attempt attempt = TryOpen();
+    void Forget() {
+        Close();
+        values.clear();
+        unreadable.clear();
+    }
+
+    static std::string ReadOnlyNotice(const std::string& reason) {
+        return reason + "; its values are read, but this build does not write to it";
+    }
+
+    // Opens the file to read and write, moving a file that is not a store aside first. Sets
+    // unavailable when the file cannot be written; a store that cannot even be read is forgotten.
+    void OpenFile() {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) return GiveUp("cannot create its folder: " + ec.message());
+        Attempt attempt = TryOpen(Mode::ReadWrite);
         if (attempt.outcome == Outcome::Unreadable) {
-            Close();
-            values.clear();
+            Forget();
             std::string moveError;
             auto moved = MoveAside(moveError);
             if (!moved)
-                return "not a readable store (" + attempt.reason +
-                       ") and it could not be moved aside: " + moveError;
-            Log::Warning(file.string() + " is not a readable store (" + attempt.reason + "); moved it to " +
-                         moved->filename().string() + " and started a fresh one");
-            attempt = TryOpen();
+                return GiveUp("not a readable store (" + attempt.reason +
+                              ") and it could not be moved aside: " + moveError);
+            Log::Error(file.string() + " is not a readable store (" + attempt.reason + "); moved it to " +
+                       moved->filename().string() + " and started a fresh one");
+            attempt = TryOpen(Mode::ReadWrite);
         }
-        return attempt.outcome == Outcome::Ok ? "" : "cannot open: " + attempt.reason;
+        if (attempt.outcome == Outcome::ReadOnly) {
+            Close();
+            unavailable = "the store was " + attempt.reason + ", and this build does not write to it";
+            Log::Warning(file.string() + ": " + ReadOnlyNotice(attempt.reason));
+        } else if (attempt.outcome != Outcome::Ok) {
+            GiveUp("cannot open: " + attempt.reason);
+        }
+    }
+
+    void GiveUp(const std::string& reason) {
+        Forget();
+        unavailable = reason;
+        Log::Error(file.string() + ": " + reason + "; preferences will not be kept this session");
+    }
+
+    // Reads the file, if there is one, and leaves everything on disk as it was.
+    void ReadFile() {
+        std::error_code ec;
+        const auto status = std::filesystem::status(file, ec);
+        if (status.type() == std::filesystem::file_type::not_found) return;
+        Attempt attempt = ec ? Attempt{Outcome::Failed, ec.message()} : TryOpen(Mode::ReadOnly);
+        Close();
+        switch (attempt.outcome) {
+        case Outcome::Ok:
+            break;
+        case Outcome::ReadOnly:
+            Log::Warning(file.string() + ": " + ReadOnlyNotice(attempt.reason));
+            break;
+        case Outcome::Unreadable:
+            Forget();
+            Log::Error(file.string() + " is not a readable store (" + attempt.reason + ")");
+            break;
+        case Outcome::Failed:
+            Forget();
+            Log::Error(file.string() + ": cannot open: " + attempt.reason);
+            break;
+        }
     }
 
     Attempt QuickCheck() {
@@ -212,27 +299,45 @@ struct KeyValueStore::Impl {
         return {Outcome::Unreadable, "integrity check: " + result};
     }
 
-    Attempt CheckSchema() {
+    // Sets empty for a file that holds nothing yet, and readable when a prefs table has the columns
+    // this build reads. A newer build's version or columns make the store read-only: writing this
+    // build's rows into it could spoil what that build keeps there.
+    Attempt CheckSchema(bool& empty, bool& readable) {
         int64_t objects = 0;
         int64_t version = 0;
         int rc = QueryInt("SELECT count(*) FROM sqlite_master", objects);
         if (rc != SQLITE_ROW) return Fail(rc);
         rc = QueryInt("PRAGMA user_version", version);
         if (rc != SQLITE_ROW) return Fail(rc);
-
-        if (objects == 0 && version == 0) return CreateSchema();
-        if (version != kSchemaVersion)
-            return {Outcome::Unreadable, "schema version " + std::to_string(version) + ", expected " +
-                                             std::to_string(kSchemaVersion)};
+        empty = objects == 0 && version == 0;
+        if (empty) return {};
 
         Statement s;
         if ((rc = s.Prepare(db, "SELECT name FROM pragma_table_info('prefs')")) != SQLITE_OK) return Fail(rc);
         std::set<std::string> columns;
-        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
-            columns.insert(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            auto name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+            columns.insert(name ? name : "");
+        }
         if (rc != SQLITE_DONE) return Fail(rc);
-        if (columns != std::set<std::string>{"key", "kind", "value"})
-            return {Outcome::Unreadable, "no prefs table with columns key, kind, value"};
+        std::string unknown;
+        size_t known = 0;
+        for (const auto& c : columns) {
+            if (c == "key" || c == "kind" || c == "value")
+                ++known;
+            else
+                unknown += (unknown.empty() ? "" : ", ") + c;
+        }
+        readable = known == 3;
+
+        if (version > kSchemaVersion)
+            return {Outcome::ReadOnly, "written by a newer build (schema version " + std::to_string(version) +
+                                           ", this build writes " + std::to_string(kSchemaVersion) + ")"};
+        if (!readable) return {Outcome::Unreadable, "no prefs table with columns key, kind, value"};
+        if (!unknown.empty())
+            return {Outcome::ReadOnly, "written by a newer build (its prefs table has columns this build "
+                                       "does not know: " +
+                                           unknown + ")"};
         return {};
     }
 
@@ -260,11 +365,19 @@ struct KeyValueStore::Impl {
             auto kindText = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
             std::string kind = kindText ? kindText : "";
             std::optional<Value> value = ReadValue(row, kind);
-            if (value)
+            if (value) {
                 values[key] = std::move(*value);
-            else
-                Log::Warning(file.string() + ": skipped key '" + key + "', its value is not a valid " +
-                             (kind.empty() ? std::string("value") : kind));
+                continue;
+            }
+            // Read the type before the bytes: asking for the bytes converts a number to text.
+            const int type = sqlite3_column_type(row, 2);
+            auto bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
+            UnreadableRow& kept = unreadable[key];
+            kept = {kind, StorageName(type),
+                    std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(row, 2)))};
+            Log::Warning(file.string() + ": key '" + key + "' is not a valid " +
+                         (kind.empty() ? std::string("value") : kind) + " (stored as " + kept.storage +
+                         "); it is left in the file as it is");
         }
         if (rc != SQLITE_DONE) return Fail(rc);
         return {};
@@ -322,6 +435,7 @@ struct KeyValueStore::Impl {
     }
 
     int Write(const std::string& key, const Value& value) {
+        if (int rc = Remove(key); rc != SQLITE_OK) return rc;
         sqlite3_stmt* s = upsert.get();
         sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         sqlite3_bind_text(s, 2, KindName(value), -1, SQLITE_STATIC);
@@ -335,7 +449,7 @@ struct KeyValueStore::Impl {
     }
 
     int Remove(const std::string& key) {
-        sqlite3_bind_text64(erase.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_blob64(erase.get(), 1, key.data(), key.size(), SQLITE_STATIC);
         return Step(erase.get());
     }
 
@@ -351,6 +465,18 @@ struct KeyValueStore::Impl {
         if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
         return reason;
     }
+
+    void Set(const std::string& key, Value value) {
+        Changed(key);
+        values[key] = value;
+        pending[key] = std::move(value);
+    }
+
+    // A write replaces whatever row the file holds under the key, readable or not.
+    void Changed(const std::string& key) {
+        unreadable.erase(key);
+        reportedFailure.clear();
+    }
 };
 
 KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
@@ -363,16 +489,15 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& dataDir) {
     auto impl = std::make_unique<Impl>();
     impl->file = dataDir / kFileName;
+    impl->OpenFile();
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+}
 
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    impl->unavailable = ec ? "cannot create its folder: " + ec.message() : impl->OpenFile();
-    if (!impl->unavailable.empty()) {
-        impl->Close();
-        impl->values.clear();
-        Log::Error(impl->file.string() + ": " + impl->unavailable +
-                   "; preferences will not be kept this session");
-    }
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenReadOnly(const std::filesystem::path& dataDir) {
+    auto impl = std::make_unique<Impl>();
+    impl->file = dataDir / kFileName;
+    impl->unavailable = "opened to read only";
+    impl->ReadFile();
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
 }
 
@@ -401,27 +526,45 @@ float KeyValueStore::GetFloat(const std::string& key, float def) const {
     return f ? *f : def;
 }
 
+std::optional<std::string> KeyValueStore::FindString(const std::string& key) const {
+    auto it = impl->values.find(key);
+    if (it == impl->values.end()) return std::nullopt;
+    auto str = std::get_if<std::string>(&it->second);
+    return str ? std::optional<std::string>(*str) : std::nullopt;
+}
+
+std::vector<std::string> KeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(impl->values.size());
+    for (const auto& entry : impl->values) keys.push_back(entry.first);
+    return keys;
+}
+
+const std::map<std::string, KeyValueStore::UnreadableRow>& KeyValueStore::unreadableRows() const {
+    return impl->unreadable;
+}
+
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-    impl->values[key] = value;
-    impl->pending[key] = Value(value);
+    impl->Set(key, value);
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
-    impl->values[key] = value;
-    impl->pending[key] = Value(value);
+    impl->Set(key, value);
 }
 
 void KeyValueStore::SetFloat(const std::string& key, float value) {
-    impl->values[key] = value;
-    impl->pending[key] = Value(value);
+    impl->Set(key, value);
 }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
+    impl->Changed(key);
     impl->values.erase(key);
     impl->pending[key] = std::nullopt;
 }
 
 void KeyValueStore::DeleteAll() {
+    impl->unreadable.clear();
+    impl->reportedFailure.clear();
     impl->values.clear();
     impl->pending.clear();
     impl->clearPending = true;
@@ -441,12 +584,15 @@ KeyValueStore::SaveResult KeyValueStore::Save() {
     if (!failure) {
         impl->pending.clear();
         impl->clearPending = false;
+        impl->reportedFailure.clear();
         return {};
     }
     const size_t changes = impl->pending.size() + (impl->clearPending ? 1 : 0);
     std::string error = impl->file.string() + ": save failed: " + *failure;
-    Log::Error(error + " (" + std::to_string(changes) + (changes == 1 ? " change" : " changes") +
-               " kept for the next save)");
+    if (error != impl->reportedFailure)
+        Log::Error(error + " (" + std::to_string(changes) + (changes == 1 ? " change" : " changes") +
+                   " kept for the next save)");
+    impl->reportedFailure = error;
     return {false, error};
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,10 +22,25 @@ public:
         std::string error;
     };
 
-    // Opens (or creates) dataDir/prefs.db. A file that is not a readable store is moved aside
-    // and a fresh one started; if the folder or file cannot be used at all, the store still
-    // works in memory and every Save() reports why it could not write.
+    // A row of the file that is not a valid value of its kind: damage, or a kind this build does
+    // not know. It stays in the file as it is until its key is set or deleted; HasKey and the
+    // getters do not see it.
+    struct UnreadableRow {
+        std::string kind;    // what the row says it holds
+        std::string storage; // what SQLite holds: "text", "blob", "integer", "real" or "null"
+        std::string bytes;   // the stored value as it stands (a number as its decimal text)
+    };
+
+    // Opens (or creates) dataDir/prefs.db. A file that is not a store at all is moved aside (an
+    // error in the log) and a fresh one started. A store with a schema this build does not write
+    // (a newer build's version or columns) is read but never written: every Save() fails and says
+    // why. If the folder or file cannot be used at all, the store still works in memory and
+    // every Save() reports why it could not write.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& dataDir);
+    // Reads dataDir/prefs.db without changing anything on disk: nothing is created, moved or
+    // written, and every Save() fails. A missing file reads as an empty store; a file that cannot
+    // be read is an error in the log and reads as empty.
+    static std::unique_ptr<KeyValueStore> OpenReadOnly(const std::filesystem::path& dataDir);
     // Never touches the disk; Save() always succeeds. The default store in tests.
     static std::unique_ptr<KeyValueStore> OpenInMemory();
 
@@ -35,6 +53,12 @@ public:
     std::string GetString(const std::string& key, const std::string& def = "") const;
     int GetInt(const std::string& key, int def = 0) const;
     float GetFloat(const std::string& key, float def = 0) const;
+    // The string under a key; nullopt when the key is missing or holds another type.
+    std::optional<std::string> FindString(const std::string& key) const;
+    // Every readable key, sorted.
+    std::vector<std::string> Keys() const;
+    // The rows the file holds that could not be read, by key.
+    const std::map<std::string, UnreadableRow>& unreadableRows() const;
 
     void SetString(const std::string& key, const std::string& value);
     void SetInt(const std::string& key, int value);
@@ -43,7 +67,8 @@ public:
     void DeleteAll();
 
     // Commits every pending change atomically. On failure nothing is written, the reason is
-    // logged and returned, and the changes stay pending for the next save.
+    // returned, and the changes stay pending for the next save. The reason is logged once: a
+    // retry with nothing changed since that fails the same way is not logged again.
     SaveResult Save();
     bool HasPendingChanges() const;
 

@@ -46,4 +46,16 @@ JsonReadResult RecordFromJson(const TypeInfo& type, void* record, std::string_vi
     return result;
 }
 
+void CopyRecordFields(const TypeInfo& type, void* to, const void* from,
+                      const std::vector<std::string>& names) {
+    WriteContext wctx;
+    for (const auto& name : names) {
+        const FieldInfo* f = type.FindField(name);
+        if (!f) continue;
+        ReadContext ctx;
+        ctx.strictFields = false;
+        f->read(to, f->write(from, wctx), ctx);
+    }
+}
+
 } // namespace engine

@@ -37,4 +37,16 @@ template <class T> JsonReadResult FromJsonOverwriteLenient(std::string_view text
     return RecordFromJson(TypeOf<T>(), &record, text, true);
 }
 
+// Copies the named fields of one record into another of the same type.
+void CopyRecordFields(const TypeInfo& type, void* to, const void* from,
+                      const std::vector<std::string>& names);
+
+// Lenient, except that a member that does not read takes the fallback's value.
+template <class T>
+JsonReadResult FromJsonOverwriteLenient(std::string_view text, T& record, const T& fallback) {
+    JsonReadResult r = RecordFromJson(TypeOf<T>(), &record, text, true);
+    CopyRecordFields(TypeOf<T>(), &record, &fallback, r.skipped);
+    return r;
+}
+
 } // namespace engine

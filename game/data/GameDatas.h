@@ -21,10 +21,12 @@ public:
     int levelInd = 0;
     int lastPlayedLevelInd = 0;
     bool randomizeLevel = false;
-    float totalSeconds = 0;
-    float sessionSeconds = 0;
+    // The counters that can run for years are doubles: a float stops growing after about 145
+    // hours. The JSON is the same number either way.
+    double totalSeconds = 0;
+    double sessionSeconds = 0;
     float levelGameOverSeconds = 0;
-    float levelCompletedSeconds = 0;
+    double levelCompletedSeconds = 0;
     std::string lastLoginTime;
     int secretButtonClickCount = 0;
 

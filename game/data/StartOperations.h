@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -21,15 +22,26 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-    // Where a stored record that could not be read is kept, so that no progress is lost.
+    static constexpr const char* kRecordKey = "GameDatas";
+    // A stored record that could not be read is kept under this key followed by ".1", ".2", ...
+    // (an earlier build kept one under the bare key), so that no progress is lost. Kept versions
+    // are never overwritten; past the limits below a new one is not kept, and the log says so.
     static constexpr const char* kUnreadableKey = "GameDatas.unreadable";
+    static constexpr int kMaxUnreadableKept = 10;
+    static constexpr size_t kMaxUnreadableBytes = 1 << 20;
 
     static void Reflect(engine::TypeBuilder<StartOperations>& t);
 
 private:
     void Load();
-    void FirstRun();
+    void FirstRun(GameDatas& d) const;
+    // Keeps a text that could not be read; sets where to its key, or to why it was not kept.
+    bool KeepUnreadable(const std::string& text, std::string& where) const;
     void Save();
+
+    // The part of the frame times that rounding left out of totalSeconds, taken back with the next
+    // frame, so that years of frames still add up to the millisecond.
+    double totalSecondsCarry = 0;
 };
 
 } // namespace game

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include "engine/platform/KeyValueStore.h"
+#include "engine/testing/StoreFiles.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -28,6 +37,21 @@ CliRun Cli(const std::string& args) {
 }
 
 const std::string kContent = std::string(ZUNO_SOURCE_DIR) + "/content";
+
+namespace fs = std::filesystem;
+
+using engine::test::FolderSnapshot;
+
+// A store holding {"a": 1, "b": "two"}, changed by some SQL the game itself would never run.
+void WriteStore(const fs::path& dir, const std::string& sql) {
+    {
+        auto store = engine::KeyValueStore::Open(dir);
+        store->SetInt("a", 1);
+        store->SetString("b", "two");
+        ASSERT_TRUE(store->Save().ok);
+    }
+    ASSERT_EQ(engine::test::RunSql(dir / "prefs.db", sql), "") << sql;
+}
 
 TEST(Cli, TheShippedContentChecksClean) {
     CliRun r = Cli("check " + kContent);
@@ -135,6 +159,90 @@ void ExpectInOrder(const std::string& out, std::initializer_list<const char*> li
     }
 }
 
+// The command line tool running with its output on a pipe.
+class Running {
+public:
+    explicit Running(const std::vector<std::string>& args) {
+        std::vector<char*> argv;
+        std::string path = ZUNO_CLI_PATH;
+        argv.push_back(path.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(fds[1], 1);
+            dup2(fds[1], 2);
+            close(fds[0]);
+            close(fds[1]);
+            // The signals arrive as a desktop session sends them, whatever the test runner set.
+            for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        out = fds[0];
+    }
+    ~Running() {
+        if (out >= 0) close(out);
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // Reads until the output holds text (for "", until it ends); false after a minute without it.
+    bool ReadUntil(const std::string& text) {
+        for (int idle = 0; idle < 600;) {
+            if (!text.empty() && output.find(text) != std::string::npos) return true;
+            pollfd p{out, POLLIN, 0};
+            if (poll(&p, 1, 100) == 0) {
+                ++idle;
+                continue;
+            }
+            char buf[4096];
+            const ssize_t n = read(out, buf, sizeof buf);
+            if (n <= 0) return text.empty();
+            output.append(buf, static_cast<size_t>(n));
+        }
+        return false;
+    }
+    // The exit status; a run that does not end is killed.
+    int Wait() {
+        if (!ReadUntil("")) kill(pid, SIGKILL);
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid) return -1;
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t pid = -1;
+    int out = -1;
+    std::string output;
+};
+
+TEST(Cli, ASignalQuitsTheRunAsClosingTheGameDoes) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        engine::test::TempDir data;
+        Running run({"play", "--scene", "Level", "--frames", "100000000", "--content", kContent, "--data-dir",
+                     data.path().string()});
+        ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
+        kill(run.pid, sig);
+        EXPECT_EQ(run.Wait(), 128 + sig) << run.output;
+        ExpectInOrder(run.output, {"Quitting on SIG", "Ran "});
+        CliRun prefs = Cli("prefs --data-dir " + data.path().string());
+        ASSERT_EQ(prefs.status, 0) << prefs.out;
+        auto store = engine::Json::parse(prefs.out);
+        EXPECT_TRUE(store.contains("GameDatas")) << "the quit event saved the session\n" << prefs.out;
+    }
+}
+
 TEST(Cli, AutoplayWinsTheShippedFirstLevelThroughItsStageEvents) {
     engine::test::TempDir data;
     CliRun r = Cli("play --scene Level --seconds 20 --autoplay --strict --content " + kContent +
@@ -160,11 +268,80 @@ TEST(Cli, AutoplayLosesALevelAuthoredAsALoss) {
     EXPECT_EQ(r.out.find("geldimmm"), std::string::npos) << r.out;
 }
 
-TEST(Cli, PrefsPrintsTheStoreAsJson) {
-    engine::test::TempDir dir;
-    CliRun r = Cli("prefs --data-dir " + dir.path().string());
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("{}"), std::string::npos) << r.out;
+struct PrefsCase {
+    const char* name;
+    std::function<void(const fs::path& dir)> make;
+    int status;
+    std::vector<const char*> lines; // in the output
+};
+
+TEST(Cli, PrefsOnlyReadsAndSaysWhatIsWrong) {
+    const PrefsCase cases[] = {
+        {"no save yet", [](const fs::path&) {}, 0, {"{}"}},
+        {"a save", [](const fs::path& d) { WriteStore(d, ""); }, 0, {R"("a": 1)", R"("b": "two")"}},
+        {"a file that is not a store",
+         [](const fs::path& d) { std::ofstream(d / "prefs.db") << "volume=0.5"; },
+         1,
+         {"error: ", "prefs.db is not a readable store"}},
+        {"a damaged row",
+         [](const fs::path& d) { WriteStore(d, "UPDATE prefs SET kind = 'int' WHERE key = 'b'"); },
+         1,
+         {"key 'b' is not a valid int", R"("a": 1)"}},
+        {"a newer build's store",
+         [](const fs::path& d) { WriteStore(d, "PRAGMA user_version = 2"); },
+         0,
+         {"newer build", R"("b": "two")"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::test::TempDir dir;
+        c.make(dir.path());
+        const auto before = FolderSnapshot(dir.path());
+        CliRun r = Cli("prefs --data-dir " + dir.path().string());
+        EXPECT_EQ(r.status, c.status) << r.out;
+        for (const char* line : c.lines)
+            EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+        EXPECT_EQ(FolderSnapshot(dir.path()), before) << "nothing is created, moved or written";
+    }
+}
+
+struct AtRiskCase {
+    const char* name;
+    std::function<void(const fs::path& dir)> make;
+    std::function<void(const fs::path& dir, const std::map<std::string, std::string>& before)> after;
+    size_t saveFailures; // reported in the output
+};
+
+TEST(Cli, StrictPlayFailsWhenTheSaveIsAtRisk) {
+    const AtRiskCase cases[] = {
+        {"a file that is not a store",
+         [](const fs::path& d) { std::ofstream(d / "prefs.db") << "volume=0.5"; },
+         [](const fs::path& d, const auto& before) {
+             EXPECT_EQ(FolderSnapshot(d).at("prefs.db.corrupt-1"), before.at("prefs.db"))
+                 << "moved aside, kept";
+         },
+         0},
+        {"a newer build's store", [](const fs::path& d) { WriteStore(d, "PRAGMA user_version = 2"); },
+         [](const fs::path& d, const auto& before) {
+             EXPECT_EQ(FolderSnapshot(d), before) << "left as it was";
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::test::TempDir dir;
+        c.make(dir.path());
+        const auto before = FolderSnapshot(dir.path());
+        CliRun r = Cli("play --scene Level --frames 5 --strict --content " + kContent + " --data-dir " +
+                       dir.path().string());
+        EXPECT_EQ(r.status, 1) << r.out;
+        c.after(dir.path(), before);
+        size_t failures = 0;
+        for (size_t at = r.out.find("save failed"); at != std::string::npos;
+             at = r.out.find("save failed", at + 1))
+            ++failures;
+        EXPECT_EQ(failures, c.saveFailures) << "a failed save is reported once\n" << r.out;
+    }
 }
 
 } // namespace

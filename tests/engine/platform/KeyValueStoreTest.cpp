@@ -1,5 +1,6 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "engine/testing/StoreFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <variant>
 
@@ -26,6 +28,7 @@ namespace fs = std::filesystem;
 using engine::CapturedLog;
 using engine::KeyValueStore;
 using engine::LogLevel;
+using engine::test::FolderSnapshot;
 using testing::HasSubstr;
 
 std::string ReadFile(const fs::path& path) {
@@ -38,16 +41,8 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-// Runs SQL straight on a file, to build stores the game itself would never write.
 void RunSql(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
+    ASSERT_EQ(engine::test::RunSql(file, sql), "") << sql;
 }
 
 class StoreFileTest : public testing::Test {
@@ -71,6 +66,15 @@ protected:
         for (int i = 0; i < 50; ++i)
             store->SetString("key" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
         store->SetString("long", std::string(20000, 'z'));
+        ASSERT_TRUE(store->Save().ok);
+    }
+
+    // A store holding {"a": 1, "b": "two"}, in a folder of its own.
+    void WriteSmallStore() const {
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+        auto store = Open();
+        store->SetInt("a", 1);
+        store->SetString("b", "two");
         ASSERT_TRUE(store->Save().ok);
     }
 
@@ -271,7 +275,6 @@ const std::vector<SpoiledCase> kSpoiled = {
          RunSql(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); PRAGMA user_version = 1;");
      },
      true},
-    {"newer schema version", [](const fs::path& f) { RunSql(f, "PRAGMA user_version = 2;"); }, true},
     // SQLite reads a zero-length file as an empty database: there is nothing in it to lose.
     {"empty file", [](const fs::path& f) { fs::resize_file(f, 0); }, false},
 };
@@ -290,7 +293,7 @@ TEST_F(StoreFileTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         const fs::path moved = dir / "prefs.db.corrupt-1";
         if (c.movedAside) {
             ASSERT_EQ(log.entries.size(), 1u) << log.Text();
-            EXPECT_EQ(log.entries[0].level, LogLevel::Warning);
+            EXPECT_EQ(log.entries[0].level, LogLevel::Error);
             EXPECT_THAT(log.entries[0].message, HasSubstr("prefs.db.corrupt-1"));
             EXPECT_EQ(log.entries[0].message.find('\n'), std::string::npos) << "one line";
             EXPECT_EQ(ReadFile(moved), spoiled);
@@ -317,26 +320,179 @@ TEST_F(StoreFileTest, EarlierMovedAsideFilesAreNeverOverwritten) {
     WriteFile(File(), "second broken store");
     CapturedLog log;
     KeyValueStore::Open(dir);
-    EXPECT_TRUE(log.Contains("prefs.db.corrupt-2", LogLevel::Warning)) << log.Text();
+    EXPECT_TRUE(log.Contains("prefs.db.corrupt-2", LogLevel::Error)) << log.Text();
     EXPECT_EQ(ReadFile(dir / "prefs.db.corrupt-1"), "first broken store");
     EXPECT_EQ(ReadFile(dir / "prefs.db.corrupt-2"), "second broken store");
 }
 
-TEST_F(StoreFileTest, RowsThatAreNotValidValuesAreSkippedWithAWarning) {
+struct OtherBuildCase {
+    const char* name;
+    const char* sql; // run on a saved {"a": 1, "b": "two"}
+    const char* reads;
+};
+
+const std::vector<OtherBuildCase> kOtherBuilds = {
+    {"newer schema version", "PRAGMA user_version = 2;", R"({"a":1,"b":"two"})"},
+    {"extra column", "ALTER TABLE prefs ADD COLUMN savedAt INTEGER; UPDATE prefs SET savedAt = 7;",
+     R"({"a":1,"b":"two"})"},
+    {"newer version with its own table",
+     "CREATE TABLE prefs2 (k, v); INSERT INTO prefs2 SELECT key, value FROM prefs; DROP TABLE prefs; "
+     "PRAGMA user_version = 3;",
+     "{}"},
+};
+
+TEST_F(StoreFileTest, AStoreFromANewerBuildIsReadButNeverWritten) {
+    for (const auto& c : kOtherBuilds) {
+        SCOPED_TRACE(c.name);
+        WriteSmallStore();
+        RunSql(File(), c.sql);
+        const auto before = FolderSnapshot(dir);
+
+        CapturedLog log;
+        auto store = Open();
+        EXPECT_EQ(store->ToJson().dump(), c.reads);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
+        EXPECT_TRUE(log.Contains("newer build", LogLevel::Warning)) << log.Text();
+
+        store->SetInt("a", 2);
+        const auto result = store->Save();
+        EXPECT_FALSE(result.ok);
+        EXPECT_THAT(result.error, HasSubstr("newer build"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Text();
+        EXPECT_EQ(store->GetInt("a"), 2) << "the session goes on with its changes in memory";
+        store.reset();
+        EXPECT_EQ(FolderSnapshot(dir), before);
+    }
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    std::function<void()> make;
+    const char* reads;
+    int warnings;
+    int errors;
+};
+
+TEST_F(StoreFileTest, OpeningToReadOnlyLeavesTheDiskAsItWas) {
+    const std::vector<ReadOnlyCase> cases = {
+        {"no file", [] {}, "{}", 0, 0},
+        {"a saved store", [this] { WriteSmallStore(); }, R"({"a":1,"b":"two"})", 0, 0},
+        {"not a store", [this] { WriteFile(File(), "volume=0.5\n"); }, "{}", 0, 1},
+        {"damaged table page",
+         [this] {
+             WriteRealStore();
+             std::string bytes = ReadFile(File());
+             for (size_t i = 4096 + 8; i < 4096 + 400; ++i) bytes[i] = '\x5a';
+             WriteFile(File(), bytes);
+         },
+         "{}", 0, 1},
+        {"an unreadable row",
+         [this] {
+             WriteSmallStore();
+             RunSql(File(), "UPDATE prefs SET value = CAST(value AS BLOB) WHERE key = 'b';");
+         },
+         R"({"a":1})", 1, 0},
+        {"a newer build's store",
+         [this] {
+             WriteSmallStore();
+             RunSql(File(), "PRAGMA user_version = 2;");
+         },
+         R"({"a":1,"b":"two"})", 1, 0},
+        {"a save cut short",
+         [this] {
+             WriteRealStore();
+             // The file and its journal as a crash in the middle of a commit leaves them.
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE prefs SET value = 'cut';",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             const fs::path copy = dir / "copy";
+             fs::create_directory(copy);
+             for (const char* name : {"prefs.db", "prefs.db-journal"}) fs::copy_file(dir / name, copy / name);
+             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             for (const char* name : {"prefs.db", "prefs.db-journal"}) fs::rename(copy / name, dir / name);
+             fs::remove(copy);
+         },
+         "{}", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+        c.make();
+        const auto before = FolderSnapshot(dir);
+
+        CapturedLog log;
+        auto store = KeyValueStore::OpenReadOnly(dir);
+        EXPECT_EQ(store->ToJson().dump(), c.reads);
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings) << log.Text();
+        EXPECT_EQ(log.Count(LogLevel::Error), c.errors) << log.Text();
+        EXPECT_EQ(log.Contains("prefs.db", LogLevel::Error), c.errors > 0) << "errors name the file";
+        store->SetInt("a", 5);
+        EXPECT_FALSE(store->Save().ok);
+        store.reset();
+        EXPECT_EQ(FolderSnapshot(dir), before);
+    }
+    KeyValueStore::OpenReadOnly(dir / "missing");
+    EXPECT_FALSE(fs::exists(dir / "missing")) << "no folder is made";
+}
+
+TEST_F(StoreFileTest, RowsThatAreNotValidValuesAreKeptAsTheyStand) {
     {
         auto store = Open();
         store->SetInt("good", 5);
+        store->SetString("text", R"({"coins": 3})");
         ASSERT_TRUE(store->Save().ok);
     }
-    RunSql(File(), "INSERT INTO prefs VALUES ('odd kind', 'bool', 1), ('huge int', 'int', 1099511627776), "
-                   "('float as text', 'float', 'abc'), ('null string', 'string', NULL);");
+    // The first is what one flipped bit in a record's header does to a text value; a flipped bit
+    // can turn a key into a blob as well, which a write must still replace.
+    RunSql(
+        File(),
+        "UPDATE prefs SET value = CAST(value AS BLOB) WHERE key = 'text';"
+        "UPDATE prefs SET key = CAST(key AS BLOB) WHERE key = 'text';"
+        "INSERT INTO prefs VALUES ('odd kind', 'bool', 1), (CAST('huge int' AS BLOB), 'int', 1099511627776), "
+        "('float as text', 'float', 'abc'), ('null string', 'string', NULL);");
+    const std::map<std::string, KeyValueStore::UnreadableRow> expected = {
+        {"text", {"string", "blob", R"({"coins": 3})"}},   {"odd kind", {"bool", "integer", "1"}},
+        {"huge int", {"int", "integer", "1099511627776"}}, {"float as text", {"float", "text", "abc"}},
+        {"null string", {"string", "null", ""}},
+    };
+    auto check = [&](const KeyValueStore& store, const std::vector<std::string>& gone) {
+        for (const auto& [key, row] : expected) {
+            SCOPED_TRACE(key);
+            auto it = store.unreadableRows().find(key);
+            if (std::find(gone.begin(), gone.end(), key) != gone.end()) {
+                EXPECT_EQ(it, store.unreadableRows().end());
+                continue;
+            }
+            EXPECT_FALSE(store.HasKey(key));
+            ASSERT_NE(it, store.unreadableRows().end());
+            EXPECT_EQ(it->second.kind, row.kind);
+            EXPECT_EQ(it->second.storage, row.storage);
+            EXPECT_EQ(it->second.bytes, row.bytes);
+        }
+    };
+
     CapturedLog log;
     auto store = Open();
     EXPECT_EQ(store->ToJson().dump(), R"({"good":5})");
     EXPECT_FALSE(fs::exists(dir / "prefs.db.corrupt-1"));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 4) << log.Text();
-    for (const char* key : {"odd kind", "huge int", "float as text", "null string"})
-        EXPECT_TRUE(log.Contains(key, LogLevel::Warning)) << key;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 5) << log.Text();
+    for (const auto& [key, row] : expected)
+        EXPECT_TRUE(log.Contains("'" + key + "'", LogLevel::Warning)) << key;
+    check(*store, {});
+
+    // Saving other keys leaves them in the file; writing a key replaces its row.
+    store->SetInt("good", 6);
+    store->SetString("text", "mended");
+    store->DeleteKey("huge int");
+    ASSERT_TRUE(store->Save().ok);
+    check(*store, {"text", "huge int"});
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->ToJson().dump(), R"({"good":6,"text":"mended"})");
+    check(*reopened, {"text", "huge int"});
 }
 
 TEST_F(StoreFileTest, FailedSaveReportsOnceAndKeepsChangesForTheNextSave) {
@@ -357,12 +513,17 @@ TEST_F(StoreFileTest, FailedSaveReportsOnceAndKeepsChangesForTheNextSave) {
     EXPECT_TRUE(log.Contains(result.error, LogLevel::Error));
     EXPECT_TRUE(store->HasPendingChanges());
     EXPECT_EQ(store->ToJson().dump(), R"({"a":2,"b":"new"})");
+    EXPECT_FALSE(store->Save().ok);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "a retry with nothing changed is not reported again";
+    store->SetString("b", "newer");
+    EXPECT_FALSE(store->Save().ok);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2) << "a changed save that fails is reported";
 
     fs::remove(journal);
     EXPECT_EQ(Open()->ToJson().dump(), R"({"a":1})");
     EXPECT_TRUE(store->Save().ok);
     EXPECT_FALSE(store->HasPendingChanges());
-    EXPECT_EQ(Open()->ToJson().dump(), R"({"a":2,"b":"new"})");
+    EXPECT_EQ(Open()->ToJson().dump(), R"({"a":2,"b":"newer"})");
 }
 
 TEST_F(StoreFileTest, UnusableFolderKeepsValuesInMemoryAndEverySaveFails) {
