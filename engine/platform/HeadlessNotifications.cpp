@@ -190,9 +190,12 @@ struct HeadlessNotifications::Book {
     void Read(const std::string& text) {
         const ParsedJson parsed = ParseJson(text);
         const Json& doc = parsed.value;
-        for (const JsonDuplicate& d : parsed.duplicates)
+        // The last one is kept, and the schedule written back without the other.
+        for (const JsonDuplicate& d : parsed.duplicates) {
             Log::Warning(Where() + ": '" + d.key + "' is given twice (at " + d.path +
                          "); the last one is kept");
+            dirty = true;
+        }
         const auto version = doc.is_object() ? doc.find("version") : doc.end();
         if (!doc.is_object() || version == doc.end() || *version != kVersion) {
             Log::Warning(Where() +

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "engine/platform/KeyValueStore.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -184,6 +185,22 @@ TEST(Cli, ALevelRunLeavesTheSaveThePrefsCommandShows) {
     auto again = engine::Json::parse(engine::Json::parse(Cli(prefs).out)["GameDatas"].get<std::string>());
     EXPECT_NEAR(again["totalSeconds"].get<float>(), total + 3.0f, 0.05f);
     EXPECT_NEAR(again["sessionSeconds"].get<float>(), 3.0f, 0.05f);
+}
+
+TEST(Cli, ADeeplyNestedSaveIsRefusedAndTheGameStillStarts) {
+    engine::test::TempDir data;
+    {
+        auto store = engine::KeyValueStore::Open(data.path());
+        store->SetString("GameDatas",
+                         R"({"coinCount": )" + std::string(70000, '[') + std::string(70000, ']') + "}");
+        ASSERT_TRUE(store->Save().ok);
+    }
+    CliRun r =
+        Cli("play --scene Level --frames 5 --content " + kContent + " --data-dir " + data.path().string());
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("the value nests deeper than 1000 levels"), std::string::npos)
+        << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("Ran 5 frames"), std::string::npos) << r.out.substr(0, 2000);
 }
 
 // The lines, in this order, that a run must print.
