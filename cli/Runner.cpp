@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
+#include <optional>
 
 #include "engine/EngineTypes.h"
 #include "engine/content/ContentDatabase.h"
@@ -36,18 +38,48 @@ fs::path DefaultContentFolder() {
 }
 
 namespace {
+constexpr const char* kProjectConfig = "project";
+
+std::optional<std::string> StartSceneOf(const ContentDocument& project) {
+    const Json& j = project.json;
+    if (j.is_object() && j.contains("startScene") && j["startScene"].is_string())
+        return j["startScene"].get<std::string>();
+    return std::nullopt;
+}
+
 std::string StartScene(ContentDatabase& content) {
     std::vector<ContentError> errors;
-    auto doc = content.LoadDocument(ContentKind::Config, "project", errors);
-    if (doc && doc->json.is_object() && doc->json.contains("startScene") &&
-        doc->json["startScene"].is_string())
-        return doc->json["startScene"].get<std::string>();
+    auto doc = content.LoadDocument(ContentKind::Config, kProjectConfig, errors);
+    if (doc) return StartSceneOf(*doc).value_or("");
     for (const auto& e : errors) Log::Error(e.ToString());
     return {};
+}
+
+// The frames a run steps: --frames, else --seconds at --dt, else 600.
+std::optional<int64_t> FramesToRun(const PlayOptions& o, std::string& error) {
+    if (o.frames >= 0) return o.frames;
+    if (o.seconds < 0) return 600;
+    // As many frames as --frames can ask for; past that the count would not convert.
+    constexpr double kMost = std::numeric_limits<int>::max();
+    double n = std::ceil(o.seconds / o.dt - 1e-9);
+    if (!(n >= 0 && n <= kMost)) {
+        char line[160];
+        std::snprintf(line, sizeof line, "--seconds %g at --dt %g would be more than %.0f frames", o.seconds,
+                      o.dt, kMost);
+        error = line;
+        return std::nullopt;
+    }
+    return static_cast<int64_t>(n);
 }
 } // namespace
 
 int Play(const PlayOptions& o) {
+    std::string optionError;
+    std::optional<int64_t> frames = FramesToRun(o, optionError);
+    if (!frames) {
+        std::fprintf(stderr, "zuno play: %s\n", optionError.c_str());
+        return 2;
+    }
     // Each line reaches a pipe as it is logged, so whoever watches or stops a run sees it all.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     QuitSignals signals;
@@ -72,11 +104,8 @@ int Play(const PlayOptions& o) {
         Log::RemoveSink(&console);
         return 1;
     }
-    int64_t frames = o.frames >= 0    ? o.frames
-                     : o.seconds >= 0 ? static_cast<int64_t>(std::ceil(o.seconds / o.dt - 1e-9))
-                                      : 600;
     Autoplay bot;
-    for (int64_t i = 0; i < frames && !Application::quitRequested() && !QuitSignals::received(); ++i) {
+    for (int64_t i = 0; i < *frames && !Application::quitRequested() && !QuitSignals::received(); ++i) {
         world.Step();
         if (o.autoplay) bot.AfterFrame();
     }
@@ -108,8 +137,11 @@ int Check(const fs::path& content) {
     World world(std::make_unique<FixedClock>());
     auto db = std::make_shared<ContentDatabase>(content);
     world.SetContent(db);
-    ObjectBuilder builder(world, *db);
     std::vector<ContentError> all;
+    // What the game would get past when it runs (a value it makes sound, a name that is not
+    // there) is still wrong in the content.
+    db->SetChecker([&all](const ContentError& e) { all.push_back(e); });
+    ObjectBuilder builder(world, *db);
     size_t counts[4] = {0, 0, 0, 0};
 
     for (const auto& name : db->List(ContentKind::Config)) {
@@ -119,6 +151,12 @@ int Check(const fs::path& content) {
         // A configuration file with a type is an asset, checked as one.
         if (doc && doc->json.is_object() && doc->json.contains("type"))
             db->LoadAsset("Config/" + name, errors);
+        if (doc && name == kProjectConfig) {
+            auto scene = StartSceneOf(*doc);
+            if (std::string problem = scene ? db->NameProblem(ContentKind::Scene, *scene) : "";
+                !problem.empty())
+                errors.push_back({doc->file, "/startScene", problem});
+        }
         all.insert(all.end(), errors.begin(), errors.end());
     }
     for (const auto& name : db->List(ContentKind::Asset)) {

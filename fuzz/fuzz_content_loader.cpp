@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -362,8 +363,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Json scene = Json::parse(data, data + size, nullptr, false);
-    if (scene.is_discarded()) return -1;
+    ParsedJson parsed = ParseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!parsed.ok()) return -1;
+    const Json& scene = parsed.value;
 
     const size_t liveBefore = ObjectRegistry::liveCount();
     gBudget = 64;

@@ -135,9 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(ToJson(strict) == fresh);
 
     Record lenient;
-    const Json before = Json::parse(fresh);
+    const Json before = ParseJson(fresh).value;
     JsonReadResult l = FromJsonOverwriteLenient(text, lenient);
-    const Json after = Json::parse(ToJson(lenient));
+    const Json after = ParseJson(ToJson(lenient)).value;
     if (!l.ok) {
         // Only text that is no JSON object at all is refused as a whole.
         Check(!r.ok && after == before);

@@ -1,15 +1,72 @@
 #include "engine/content/ContentDatabase.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/reflect/ValueCodec.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+// Opened without waiting and checked before reading: a FIFO or a device where a content file
+// should be is refused, not read until something writes to it.
+bool ReadRegularFile(const fs::path& path, std::string& text, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENOENT || errno == ENOTDIR
+                    ? "no such file"
+                    : std::string("cannot be opened: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok)
+        error = std::string("cannot be read: ") + std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        error = "is a folder, not a file";
+    else if (!S_ISREG(st.st_mode))
+        error = "is not a regular file (a pipe, a device or a socket)";
+    ok = ok && S_ISREG(st.st_mode);
+    char buf[65536];
+    while (ok) {
+        ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got > 0) {
+            text.append(buf, static_cast<size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = std::string("cannot be read: ") + std::strerror(errno);
+            ok = false;
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+const char* NounOf(ContentKind kind) {
+    switch (kind) {
+    case ContentKind::Scene:
+        return "scene";
+    case ContentKind::Template:
+        return "template";
+    case ContentKind::Asset:
+        return "asset";
+    case ContentKind::Config:
+        return "configuration file";
+    }
+    return "file";
+}
+} // namespace
 
 ContentDatabase::ContentDatabase(fs::path root) : root_(std::move(root)) {}
 
@@ -46,15 +103,16 @@ std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_vi
             return refuse("'" + part + "' would leave the content folder or is not a name");
     }
     if (n.back() == '/') return refuse("it ends with '/'");
-    fs::path base = root_ / FolderOf(kind);
-    fs::path p = base / (n + ".json");
-    // A symbolic link inside the folder must not lead out of it either. Only a name that passes
-    // through a link needs resolving: without one it stays below the folder as written.
+    const fs::path rel = fs::path(FolderOf(kind)) / (n + ".json");
+    fs::path p = root_ / rel;
+    // A symbolic link must not lead out of the content folder, wherever it is on the way: the kind's
+    // folder itself, a folder below it, or the file. Only a name that passes through a link needs
+    // resolving: without one it stays below the content folder as written.
     bool linked = false;
     std::error_code ec;
-    fs::path walk = base;
-    for (const fs::path& part : fs::path(n + ".json")) {
-        walk /= part;
+    fs::path walk = root_;
+    for (const fs::path& step : rel) {
+        walk /= step;
         fs::file_status st = fs::symlink_status(walk, ec);
         if (ec || !fs::exists(st)) break;
         if (fs::is_symlink(st)) {
@@ -63,12 +121,11 @@ std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_vi
         }
     }
     if (linked) {
-        fs::path canonBase = fs::weakly_canonical(base, ec);
+        fs::path canonRoot = fs::weakly_canonical(root_, ec);
         fs::path canon = ec ? fs::path() : fs::weakly_canonical(p, ec);
-        if (!ec) {
-            auto rel = canon.lexically_relative(canonBase);
-            if (rel.empty() || *rel.begin() == "..") return refuse("it leads outside the content folder");
-        }
+        if (ec) return refuse("it passes through a link that cannot be followed");
+        auto inside = canon.lexically_relative(canonRoot);
+        if (inside.empty() || *inside.begin() == "..") return refuse("it leads outside the content folder");
     }
     return p;
 }
@@ -84,24 +141,16 @@ std::shared_ptr<const ContentDocument> ContentDatabase::LoadDocument(ContentKind
         errors.push_back({file, "", error});
         return nullptr;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        errors.push_back({file, "", "no such file"});
+    std::string text;
+    if (!ReadRegularFile(*path, text, error)) {
+        errors.push_back({file, "", error});
         return nullptr;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
+    std::optional<Json> json = ParseContentJson(text, file, errors);
+    if (!json) return nullptr;
     auto doc = std::make_shared<ContentDocument>();
     doc->file = file;
-    try {
-        doc->json = Json::parse(buf.str());
-    } catch (const Json::exception& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
-        errors.push_back({file, "", "not valid JSON: " + what});
-        return nullptr;
-    }
+    doc->json = std::move(*json);
     documents_[key] = doc;
     return doc;
 }
@@ -116,7 +165,32 @@ std::shared_ptr<const Template> ContentDatabase::LoadTemplate(std::string_view n
     return t;
 }
 
+std::string ContentDatabase::NameProblem(ContentKind kind, std::string_view name) const {
+    std::string error;
+    auto path = PathOf(kind, name, error);
+    if (!path) return error;
+    std::error_code ec;
+    if (fs::is_regular_file(*path, ec)) return {};
+    return std::string("no ") + NounOf(kind) + " '" + std::string(name) + "' (" + FolderOf(kind) + "/" +
+           std::string(name) + ".json)";
+}
+
+void ContentDatabase::SetChecker(std::function<void(const ContentError&)> report) {
+    checker_ = std::move(report);
+}
+
+void ContentDatabase::Report(const std::vector<ContentError>& warnings) {
+    for (const ContentError& w : warnings) {
+        if (checker_)
+            checker_(w);
+        else
+            Log::Warning(w.ToString());
+    }
+}
+
 void ContentDatabase::BindAssets(ReadContext& ctx) {
+    if (checker_)
+        ctx.checkName = [this](ContentKind kind, const std::string& name) { return NameProblem(kind, name); };
     ctx.loadAsset = [this](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
         std::vector<ContentError> errors;
         auto asset = LoadAsset(path, errors);
@@ -182,6 +256,7 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, std::ve
             asset->AfterLoad(ctx);
         }
     }
+    Report(ctx.TakeWarnings());
     if (ctx.hasErrors()) {
         auto e = ctx.TakeErrors();
         errors.insert(errors.end(), e.begin(), e.end());
@@ -199,7 +274,10 @@ std::vector<std::string> ContentDatabase::List(ContentKind kind) const {
     for (auto it = fs::recursive_directory_iterator(base, ec); it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         if (ec) break;
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        // Anything but a folder: a pipe or a broken link named like a content file is reported when
+        // it is loaded, not passed over.
+        std::error_code statError;
+        if (it->is_directory(statError) || it->path().extension() != ".json") continue;
         fs::path rel = it->path().lexically_relative(base);
         rel.replace_extension();
         out.push_back(rel.generic_string());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
+#include "engine/content/ContentKind.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/ReadContext.h"
 
@@ -27,8 +29,6 @@ struct Template {
     std::shared_ptr<const ContentDocument> document;
 };
 
-enum class ContentKind { Scene, Template, Asset, Config };
-
 // The content folder: scenes, templates, assets and configuration, by name, never outside it.
 class ContentDatabase {
 public:
@@ -40,6 +40,8 @@ public:
     std::optional<std::filesystem::path> PathOf(ContentKind kind, std::string_view name,
                                                 std::string& error) const;
     static const char* FolderOf(ContentKind kind);
+    // Why a name the game will look up does not lead to a file, or nothing when it does.
+    std::string NameProblem(ContentKind kind, std::string_view name) const;
 
     std::shared_ptr<const ContentDocument> LoadDocument(ContentKind kind, std::string_view name,
                                                         std::vector<ContentError>& errors);
@@ -51,8 +53,13 @@ public:
     std::shared_ptr<T> LoadAsset(std::string_view path, std::vector<ContentError>& errors) {
         return std::dynamic_pointer_cast<T>(LoadAsset(path, errors));
     }
-    // Fills a ReadContext's asset hook from this database.
+    // Fills a ReadContext's hooks from this database: assets, and names while checking.
     void BindAssets(ReadContext& ctx);
+
+    // Problems a load got past (ReadContext::Warning) go to the log as warnings. A checker takes
+    // them instead, and has the names the game will look up checked as they are read.
+    void SetChecker(std::function<void(const ContentError&)> report);
+    void Report(const std::vector<ContentError>& warnings);
 
     // Names of every file of a kind, for the checker ("Levels/Level1").
     std::vector<std::string> List(ContentKind kind) const;
@@ -64,6 +71,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const ContentDocument>> documents_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
     std::unordered_set<std::string> loadingAssets_;
+    std::function<void(const ContentError&)> checker_;
 };
 
 } // namespace engine

@@ -30,6 +30,7 @@ GameObject* ObjectBuilder::BuildTemplate(const Template& t, Transform* parent,
     GameObject* root = BuildObject(t.document->json, ctx, parent, out);
     templateStack_.pop_back();
     ctx.ResolveReferences();
+    content_.Report(ctx.TakeWarnings());
     if (ctx.hasErrors() || !root) {
         errors = ctx.TakeErrors();
         Fail(out);
@@ -70,6 +71,7 @@ bool ObjectBuilder::BuildSceneJson(const Json& scene, const std::string& file,
         }
     }
     ctx.ResolveReferences();
+    content_.Report(ctx.TakeWarnings());
     if (ctx.hasErrors()) {
         errors = ctx.TakeErrors();
         Fail(out);
@@ -260,12 +262,12 @@ GameObject* ObjectBuilder::BuildInstance(const Json& j, ReadContext& ctx, Transf
         return nullptr;
     }
     ReadContext inner(t->document->file);
-    inner.loadAsset = ctx.loadAsset;
+    content_.BindAssets(inner);
     templateStack_.push_back(n);
     GameObject* root = BuildObject(t->document->json, inner, parent, out);
     templateStack_.pop_back();
     inner.ResolveReferences();
-    ctx.AddErrors(inner.errors());
+    ctx.AddProblemsOf(inner);
     if (!root) return nullptr;
     atName.reset();
     // The instance's own members override the template's root, resolved in the outer file.

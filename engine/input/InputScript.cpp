@@ -82,14 +82,9 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view json, std::stri
                                                 std::vector<ContentError>& errors) {
     ReadContext ctx{std::string(file)};
     ctx.allowReferences = false;
-    Json j;
-    try {
-        j = Json::parse(json);
-    } catch (const Json::parse_error& e) {
-        ctx.Error(std::string("not valid JSON: ") + e.what());
-        errors = ctx.TakeErrors();
-        return nullptr;
-    }
+    std::optional<Json> parsed = ParseContentJson(json, ctx.file(), errors);
+    if (!parsed) return nullptr;
+    const Json& j = *parsed;
     auto script = std::make_shared<InputScript>();
     if (j.is_array()) {
         ReadContext::Scope s(ctx, "events");

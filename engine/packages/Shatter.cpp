@@ -95,7 +95,7 @@ void Shatter::ExplodeNow() {
 
 void Shatter::Reflect(TypeBuilder<Shatter>& t) {
     t.Field("fragmentCount", &Shatter::fragmentCount)
-        .Field("fragmentTemplate", &Shatter::fragmentTemplate)
+        .Field("fragmentTemplate", &Shatter::fragmentTemplate, ContentKind::Template)
         .Field("fragmentScale", &Shatter::fragmentScale)
         .Field("fragmentMass", &Shatter::fragmentMass)
         .Field("force", &Shatter::force)

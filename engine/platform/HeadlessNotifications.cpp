@@ -9,13 +9,11 @@
 #include <climits>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "engine/reflect/Json.h"
 
 namespace engine {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr int kVersion = 1;
 constexpr const char* kTimePattern = "yyyy-MM-dd HH:mm:ss.fff";
@@ -190,7 +188,14 @@ struct HeadlessNotifications::Book {
     }
 
     void Read(const std::string& text) {
-        const Json doc = Json::parse(text, nullptr, false);
+        const ParsedJson parsed = ParseJson(text);
+        const Json& doc = parsed.value;
+        // The last one is kept, and the schedule written back without the other.
+        for (const JsonDuplicate& d : parsed.duplicates) {
+            Log::Warning(Where() + ": '" + d.key + "' is given twice (at " + d.path +
+                         "); the last one is kept");
+            dirty = true;
+        }
         const auto version = doc.is_object() ? doc.find("version") : doc.end();
         if (!doc.is_object() || version == doc.end() || *version != kVersion) {
             Log::Warning(Where() +

@@ -1,5 +1,7 @@
 #include "engine/reflect/JsonRecord.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 Json RecordToJson(const TypeInfo& type, const void* record) {
@@ -9,14 +11,13 @@ Json RecordToJson(const TypeInfo& type, const void* record) {
 
 JsonReadResult RecordFromJson(const TypeInfo& type, void* record, std::string_view text, bool lenient) {
     JsonReadResult result;
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::exception& e) {
-        std::string what = e.what();
-        if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
-        return {false, "not valid JSON: " + what, {}};
-    }
+    ParsedJson parsed = ParseJson(text);
+    if (!parsed.ok()) return {false, "not valid JSON: " + parsed.error, {}};
+    // Saved records always kept the last of a member given twice; they still do, but say so.
+    for (const JsonDuplicate& d : parsed.duplicates)
+        Log::Warning("A saved record gives '" + d.key + "' twice (at " + d.path +
+                     "); the last value is kept");
+    const Json& j = parsed.value;
     if (!j.is_object()) return {false, "expected a JSON object, got " + DescribeJson(j), {}};
     ReadContext ctx;
     ctx.strictFields = false;

@@ -26,8 +26,18 @@ void ReadContext::Expected(std::string_view what, const Json& got) {
     Error("expected " + std::string(what) + ", got " + DescribeJson(got));
 }
 
-void ReadContext::AddErrors(const std::vector<ContentError>& errors) {
-    errors_.insert(errors_.end(), errors.begin(), errors.end());
+void ReadContext::Warning(std::string message) {
+    warnings_.push_back({file_, path(), std::move(message)});
+}
+
+void ReadContext::AddProblemsOf(const ReadContext& inner) {
+    errors_.insert(errors_.end(), inner.errors_.begin(), inner.errors_.end());
+    warnings_.insert(warnings_.end(), inner.warnings_.begin(), inner.warnings_.end());
+}
+
+void ReadContext::UseName(ContentKind kind, const std::string& name) {
+    if (!checkName) return;
+    if (std::string problem = checkName(kind, name); !problem.empty()) Warning(std::move(problem));
 }
 
 void ReadContext::AddReference(const std::string& id, Assign assign) {
@@ -103,6 +113,20 @@ std::string DescribeJson(const Json& value) {
     default:
         return "a " + std::string(value.type_name());
     }
+}
+
+std::optional<Json> ParseContentJson(std::string_view text, const std::string& file,
+                                     std::vector<ContentError>& errors) {
+    ParsedJson parsed = ParseJson(text);
+    if (!parsed.ok()) {
+        errors.push_back({file, "", "not valid JSON: " + parsed.error});
+        return std::nullopt;
+    }
+    // The parser would keep the last one, where the author may have meant either.
+    for (const JsonDuplicate& d : parsed.duplicates)
+        errors.push_back({file, d.path, "the member '" + d.key + "' is given twice in one object"});
+    if (!parsed.duplicates.empty()) return std::nullopt;
+    return std::move(parsed.value);
 }
 
 ArgKind KindOf(const CallArg& arg) {

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/content/ContentKind.h"
 #include "engine/reflect/Json.h"
 
 namespace engine {
@@ -37,7 +40,16 @@ public:
     bool hasErrors() const { return !errors_.empty(); }
     const std::vector<ContentError>& errors() const { return errors_; }
     std::vector<ContentError> TakeErrors() { return std::move(errors_); }
-    void AddErrors(const std::vector<ContentError>& errors);
+    // A problem the read got past (a value replaced by a sound one): reported, but the read still
+    // succeeds. The game logs it as a warning; `zuno check` counts it as an error.
+    void Warning(std::string message);
+    std::vector<ContentError> TakeWarnings() { return std::move(warnings_); }
+    // Takes over the errors and warnings of a read nested in this one (a template instance's).
+    void AddProblemsOf(const ReadContext& inner);
+
+    // A name the game looks up by itself when it runs (a level's template, say). It is looked up
+    // now only when a checker asked for it (ContentDatabase::SetChecker); a missing one is a warning.
+    void UseName(ContentKind kind, const std::string& name);
 
     class Scope {
     public:
@@ -74,6 +86,8 @@ public:
     void ResolveReferences();
 
     std::function<std::shared_ptr<Asset>(const std::string& path, std::string& error)> loadAsset;
+    // Gives why a name does not resolve, or nothing when it does.
+    std::function<std::string(ContentKind kind, const std::string& name)> checkName;
 
 private:
     struct Pending {
@@ -85,6 +99,7 @@ private:
     std::string file_;
     std::vector<std::string> path_;
     std::vector<ContentError> errors_;
+    std::vector<ContentError> warnings_;
     std::unordered_map<std::string, Object*> ids_;
     std::unordered_map<std::string, std::pair<std::shared_ptr<void>, const TypeInfo*>> shared_;
     std::vector<Pending> pending_;
@@ -97,5 +112,10 @@ public:
 };
 
 std::string DescribeJson(const Json& value);
+
+// Parses authored JSON (content, scripts): text that is no JSON, or that gives a member twice, is
+// an error of the file; then nothing is parsed.
+std::optional<Json> ParseContentJson(std::string_view text, const std::string& file,
+                                     std::vector<ContentError>& errors);
 
 } // namespace engine

@@ -81,6 +81,21 @@ public:
         return *this;
     }
 
+    // A string field naming content the game loads by itself when it runs (a template to copy):
+    // `zuno check` looks the name up. Empty names none.
+    template <class C> TypeBuilder& Field(std::string_view name, std::string C::*member, ContentKind names) {
+        Field(name, member);
+        for (FieldInfo& f : info_.fields)
+            if (f.name == name)
+                f.read = [member, names](void* object, const Json& j, ReadContext& ctx) {
+                    std::string& value = static_cast<T*>(object)->*member;
+                    size_t before = ctx.errors().size();
+                    ReadValue(j, value, ctx);
+                    if (ctx.errors().size() == before && !value.empty()) ctx.UseName(names, value);
+                };
+        return *this;
+    }
+
     template <class C, class R, class... A> TypeBuilder& Method(std::string_view name, R (C::*fn)(A...)) {
         return AddMethod<C, R, A...>(name, fn);
     }

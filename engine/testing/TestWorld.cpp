@@ -71,17 +71,11 @@ void TestWorld::UseContent(const fs::path& root) {
 
 bool TestWorld::LoadJson(std::string_view sceneJson) {
     world_->MakeCurrent();
-    Json j;
-    try {
-        j = Json::parse(sceneJson);
-    } catch (const Json::exception& e) {
-        Log::Error(std::string("inline scene: ") + e.what());
-        return false;
-    }
+    std::vector<ContentError> errors;
+    std::optional<Json> j = ParseContentJson(sceneJson, "<inline>", errors);
     ObjectBuilder builder(*world_, world_->content());
     std::vector<std::unique_ptr<GameObject>> out;
-    std::vector<ContentError> errors;
-    if (!builder.BuildSceneJson(j, "<inline>", out, errors)) {
+    if (!j || !builder.BuildSceneJson(*j, "<inline>", out, errors)) {
         for (const auto& e : errors) Log::Error(e.ToString());
         return false;
     }

@@ -1,5 +1,7 @@
 #include "game/data/GameConfig.h"
 
+#include <algorithm>
+
 #include "engine/reflect/ReadContext.h"
 
 namespace game {
@@ -27,15 +29,32 @@ void GameConfig::Reflect(engine::TypeBuilder<GameConfig>& t) {
         .Field("dynamicConfig", &GameConfig::dynamicConfig);
 }
 
+std::string GameConfig::LevelTemplate(int resource) {
+    return "Levels/Level" + std::to_string(resource);
+}
+
 void GameConfig::AfterLoad(engine::ReadContext& ctx) {
     // A level start indexes levelOrder with the level number; an empty order has nothing to play.
     if (levelOrder.empty()) {
         engine::ReadContext::Scope s(ctx, "levelOrder");
         ctx.Error("the level order needs at least one level");
+        return;
     }
-    if (minRandomLevelStart < 1 || minRandomLevelStart > static_cast<int>(levelOrder.size())) {
+    for (size_t i = 0; i < levelOrder.size(); ++i) {
+        engine::ReadContext::Scope s(ctx, "levelOrder");
+        engine::ReadContext::Scope at(ctx, i);
+        ctx.UseName(engine::ContentKind::Template, LevelTemplate(levelOrder[i]));
+    }
+    // Only the random draw past the last level reads it, so the game can still start with the
+    // nearest sound value.
+    const int levelCount = static_cast<int>(levelOrder.size());
+    if (minRandomLevelStart < 1 || minRandomLevelStart > levelCount) {
+        const int sound = std::clamp(minRandomLevelStart, 1, levelCount);
         engine::ReadContext::Scope s(ctx, "minRandomLevelStart");
-        ctx.Error("the lowest random level must be between 1 and the number of levels");
+        ctx.Warning("the lowest random level must be between 1 and the number of levels (" +
+                    std::to_string(levelCount) + "), got " + std::to_string(minRandomLevelStart) +
+                    "; random levels start at " + std::to_string(sound));
+        minRandomLevelStart = sound;
     }
 }
 

@@ -37,6 +37,9 @@ public:
     DynamicConfig dynamicConfigLocal;
     DynamicConfig dynamicConfig;
 
+    // The template of a level: levelOrder holds these numbers.
+    static std::string LevelTemplate(int resource);
+
     void AfterLoad(engine::ReadContext& ctx) override;
     static void Reflect(engine::TypeBuilder<GameConfig>& t);
 };

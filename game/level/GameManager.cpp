@@ -160,7 +160,7 @@ void GameManager::LevelStart() {
     if (!test) {
         data.lastPlayedLevelInd = root->currentLevelInd;
         int resource = config.levelOrder[static_cast<size_t>(root->currentLevelInd - 1)];
-        Instantiate(Resources::Load("Levels/Level" + std::to_string(resource)));
+        Instantiate(Resources::Load(GameConfig::LevelTemplate(resource)));
     }
 
     levelFinished = false;

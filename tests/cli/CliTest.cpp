@@ -4,10 +4,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,9 +24,10 @@ struct CliRun {
     std::string out;
 };
 
-CliRun Cli(const std::string& args) {
-    std::string cmd = ZUNO_CLI_PATH;
-    cmd.append(" ").append(args).append(" 2>&1");
+// env: variable settings for the run ("HOME=/tmp/x"), put before the command.
+CliRun Cli(const std::string& args, const std::string& env = "") {
+    std::string cmd = env.empty() ? "" : "env " + env + " ";
+    cmd.append(ZUNO_CLI_PATH).append(" ").append(args).append(" 2>&1");
     FILE* p = popen(cmd.c_str(), "r");
     CliRun r{-1, ""};
     if (!p) return r;
@@ -63,7 +66,7 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
     engine::test::TempDir dir;
     struct Bad {
         const char* file;
-        const char* text;
+        std::string text;
         const char* error;
     } bad[] = {
         {"Scenes/BadJson.json", "{\"objects\": [", "Scenes/BadJson.json: not valid JSON"},
@@ -82,13 +85,71 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
          "Resources/MissingTemplate.json at /children/0/template: missing template 'Gone'"},
         {"Scenes/DotDot.json", R"({"objects": [{"template": "../../etc/passwd"}]})",
          "would leave the content folder"},
+        {"Scenes/Deep.json",
+         R"({"comment": )" + std::string(70000, '[') + std::string(70000, ']') + R"(, "objects": []})",
+         "Scenes/Deep.json: not valid JSON: parse error at line 1, column 1012: the value nests deeper than "
+         "1000 "
+         "levels"},
+        {"Scenes/Twice.json", R"({"objects": [{"name": "a", "name": "b"}]})",
+         "Scenes/Twice.json at /objects/0/name: the member 'name' is given twice in one object"},
+        {"Scenes/Shards.json",
+         R"({"objects": [{"components": [{"type": "Shatter", "fields": {"fragmentTemplate": "Gone"}}]}]})",
+         "Scenes/Shards.json at /objects/0/components/0/fields/fragmentTemplate: no template 'Gone' "
+         "(Resources/Gone.json)"},
+        {"Config/project.json", R"({"startScene": "Nowhere"})",
+         "Config/project.json at /startScene: no scene 'Nowhere' (Scenes/Nowhere.json)"},
+        {"Config/GameConfig.json", R"({"type": "GameConfig", "fields": {"levelOrder": [2, 5]}})",
+         "Config/GameConfig.json at /fields/levelOrder/1: no template 'Levels/Level5' "
+         "(Resources/Levels/Level5.json)"},
+        {"Config/Tuning.json",
+         R"({"type": "GameConfig", "fields": {"levelOrder": [2], "minRandomLevelStart": 0}})",
+         "Config/Tuning.json at /fields/minRandomLevelStart: the lowest random level must be between 1 and "
+         "the "
+         "number of levels (1), got 0; random levels start at 1"},
     };
     for (const auto& b : bad) dir.Write(b.file, b.text);
     dir.Write("Scenes/Fine.json", R"({"objects": [{"name": "ok"}]})");
+    dir.Write("Resources/Levels/Level2.json", R"({"name": "Level2"})");
+    ASSERT_EQ(::mkfifo((dir.path() / "Scenes/Pipe.json").c_str(), 0600), 0);
+    engine::test::TempDir outside;
+    outside.Write("Leak.json", R"({"type": "AudioClip"})");
+    std::filesystem::create_directory_symlink(outside.path(), dir.path() / "Assets");
     CliRun r = Cli("check " + dir.path().string());
     EXPECT_EQ(r.status, 1) << r.out;
     for (const auto& b : bad) EXPECT_NE(r.out.find(b.error), std::string::npos) << b.file << "\n" << r.out;
-    EXPECT_NE(r.out.find(": 7 error(s)"), std::string::npos) << r.out;
+    for (const char* error :
+         {"error: Scenes/Pipe.json: is not a regular file",
+          "error: Assets/Leak.json: the name 'Leak' is refused: it leads outside the content folder"})
+        EXPECT_NE(r.out.find(error), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": 15 error(s)"), std::string::npos) << r.out;
+}
+
+TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
+    engine::test::TempDir home;
+    const std::string env = "HOME=" + home.path().string() + " ZUNO_DATA_DIR= XDG_DATA_HOME=";
+    const std::string content = " --content " + kContent;
+    struct Case {
+        std::string args;
+        const char* error;
+    } cases[] = {
+        {"play --seconds 1e300" + content,
+         "--seconds 1e+300 at --dt 0.0166667 would be more than 2147483647 frames"},
+        {"play --seconds 1e7 --dt 0.0001" + content, "would be more than 2147483647 frames"},
+        {"play --seconds nan" + content, "--seconds: expected a finite number, got nan"},
+        {"play --dt nan" + content, "--dt: expected a finite number, got nan"},
+        {"play --dt inf" + content, "--dt: expected a finite number, got inf"},
+        {"play --data-dir ''" + content, "--data-dir: must not be empty"},
+        {"play --content ''", "--content: must not be empty"},
+        {"play --scene ''" + content, "--scene: must not be empty"},
+        {"check ''", "content: must not be empty"},
+        {"prefs --data-dir ''", "--data-dir: must not be empty"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = Cli(c.args, env);
+        EXPECT_NE(r.status, 0) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_TRUE(std::filesystem::is_empty(home.path())) << c.args << ": nothing is saved anywhere";
+    }
 }
 
 TEST(Cli, ASeededHeadlessRunPrintsTheSameEveryTime) {
@@ -147,6 +208,22 @@ TEST(Cli, ALevelRunLeavesTheSaveThePrefsCommandShows) {
     auto again = engine::Json::parse(engine::Json::parse(Cli(prefs).out)["GameDatas"].get<std::string>());
     EXPECT_NEAR(again["totalSeconds"].get<float>(), total + 3.0f, 0.05f);
     EXPECT_NEAR(again["sessionSeconds"].get<float>(), 3.0f, 0.05f);
+}
+
+TEST(Cli, ADeeplyNestedSaveIsRefusedAndTheGameStillStarts) {
+    engine::test::TempDir data;
+    {
+        auto store = engine::KeyValueStore::Open(data.path());
+        store->SetString("GameDatas",
+                         R"({"coinCount": )" + std::string(70000, '[') + std::string(70000, ']') + "}");
+        ASSERT_TRUE(store->Save().ok);
+    }
+    CliRun r =
+        Cli("play --scene Level --frames 5 --content " + kContent + " --data-dir " + data.path().string());
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("the value nests deeper than 1000 levels"), std::string::npos)
+        << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("Ran 5 frames"), std::string::npos) << r.out.substr(0, 2000);
 }
 
 // The lines, in this order, that a run must print.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "engine/content/ObjectBuilder.h"
@@ -132,6 +133,10 @@ TEST_F(ContentFixture, TemplateInstancesTakeOverrides) {
     EXPECT_EQ(tw.Find("Crate")->GetComponent<Part>()->hits, 1);
 }
 
+// A comment the loader never reads still has to be parsed.
+const std::string kDeepComment =
+    R"({"comment": )" + std::string(70000, '[') + std::string(70000, ']') + R"(, "objects": []})";
+
 struct BadCase {
     const char* name;
     const char* scene;
@@ -161,6 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MalformedContent,
     ::testing::Values(
         BadCase{"BadJson", R"({"objects": [ {"name": "A",, } ]})", "not valid JSON", ""},
+        BadCase{"DeepComment", kDeepComment.c_str(),
+                "not valid JSON: parse error at line 1, column 1012: the value nests deeper than 1000 levels",
+                ""},
+        BadCase{"MemberGivenTwice", R"({"objects": [{"name": "A", "layer": 1, "layer": 2}]})",
+                "the member 'layer' is given twice in one object", "/objects/0/layer"},
         BadCase{"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Flux"}]}]})",
                 "unknown component type 'Flux'", "/objects/0/components/0/type"},
         BadCase{"UnknownField",
@@ -222,6 +232,56 @@ TEST_F(ContentFixture, ALinkMayNotLeadOutOfTheContentFolder) {
     }
 }
 
+TEST(ContentLinks, AFolderOfTheContentThatIsALinkMayNotLeadOutOfIt) {
+    namespace fs = std::filesystem;
+    struct Case {
+        ContentKind kind;
+        bool inside; // the link leads to another folder of the same content
+    } cases[] = {{ContentKind::Template, false},
+                 {ContentKind::Scene, false},
+                 {ContentKind::Asset, false},
+                 {ContentKind::Config, false},
+                 {ContentKind::Template, true}};
+    for (const Case& c : cases) {
+        const char* folder = ContentDatabase::FolderOf(c.kind);
+        SCOPED_TRACE(std::string(folder) + (c.inside ? " -> inside" : " -> outside"));
+        test::TempDir outside, content;
+        outside.Write("Deep/Secret.json", "{}");
+        content.Write("Shared/Deep/Secret.json", "{}");
+        fs::create_directory_symlink(c.inside ? content.path() / "Shared" : outside.path(),
+                                     content.path() / folder);
+        ContentDatabase db(content.path());
+        for (const char* name : {"Deep/Secret", "Nothing"}) {
+            std::string error;
+            EXPECT_EQ(db.PathOf(c.kind, name, error).has_value(), c.inside) << name;
+            if (!c.inside) {
+                EXPECT_NE(error.find("leads outside the content folder"), std::string::npos) << error;
+            }
+        }
+    }
+}
+
+TEST_F(ContentFixture, WhatIsNoRegularFileIsRefusedNotWaitedOn) {
+    namespace fs = std::filesystem;
+    const fs::path resources = tw.content().root() / "Resources";
+    fs::create_directories(resources / "Folder.json");
+    ASSERT_EQ(::mkfifo((resources / "Pipe.json").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        const char* error;
+    } cases[] = {{"Pipe", "Resources/Pipe.json: is not a regular file (a pipe, a device or a socket)"},
+                 {"Folder", "Resources/Folder.json: is a folder, not a file"},
+                 {"Missing", "Resources/Missing.json: no such file"}};
+    for (const Case& c : cases) {
+        std::vector<ContentError> errors;
+        EXPECT_EQ(tw.content().LoadTemplate(c.name, errors), nullptr) << c.name;
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_EQ(errors[0].ToString(), c.error);
+    }
+    EXPECT_EQ(tw.content().List(ContentKind::Template), (std::vector<std::string>{"Pipe"}))
+        << "the checker lists it, and so reports it";
+}
+
 TEST_F(ContentFixture, AssetErrorsNameTheAssetFile) {
     tw.WriteContent("Assets/Broken.json", R"({"type": "Test.Tuning", "fields": {"speed": "fast"}})");
     std::vector<ContentError> errors;
@@ -237,9 +297,9 @@ namespace {
 
 TEST_F(ContentFixture, RunawayNestingIsAnErrorNotACrash) {
     std::string deep;
-    for (int i = 0; i < 5000; ++i) deep += R"({"children": [)";
+    for (int i = 0; i < 300; ++i) deep += R"({"children": [)";
     deep += "{}";
-    for (int i = 0; i < 5000; ++i) deep += "]}";
+    for (int i = 0; i < 300; ++i) deep += "]}";
     tw.WriteContent("Scenes/Deep.json", R"({"objects": [)" + deep + "]}");
     EXPECT_FALSE(tw.LoadScene("Deep"));
     EXPECT_TRUE(tw.log().Contains("objects nest deeper than 256 levels")) << tw.log().Text().substr(0, 500);

@@ -202,6 +202,8 @@ TEST_F(InputFixture, BadScriptsNameTheEventAndTheProblem) {
         {R"({"evnts": []})", "unknown field 'evnts'"},
         {R"([{"frame": 1, "action": "PressMouse", "button": 4}])", "'button' must be 0, 1 or 2"},
         {R"([{"frame": 1,)", "not valid JSON"},
+        {R"([{"frame": 1, "frame": 2, "action": "PressKey", "key": "Escape"}])",
+         "Drag.json at /0/frame: the member 'frame' is given twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -244,6 +244,12 @@ TEST_F(Notifications, AnUnreadableEntryIsReplacedWithOneWarning) {
              good + "]}",
          {4}},
         {"no counter", R"({"version": 1, "channels": [], "scheduled": [)" + good + "]}", {4}},
+        {"nested too deep",
+         R"({"version": 1, "channels": )" + std::string(70000, '[') + std::string(70000, ']') + "}",
+         {}},
+        {"a member given twice",
+         R"({"version": 1, "next": 9, "channels": [], "scheduled": [)" + good + R"(], "scheduled": []})",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/reflect/JsonRecord.h"
 
 using namespace engine;
@@ -92,7 +93,7 @@ TEST(JsonRecord, OverwriteKeepsMissingMembersAndIgnoresUnknownOnes) {
 }
 
 struct Malformed {
-    const char* json;
+    std::string json;
     const char* error;
 };
 
@@ -107,9 +108,11 @@ TEST(JsonRecord, MalformedTextOrWrongTypesLeaveTheRecordAsItWas) {
         {R"({"sound": 1})", "/sound: expected true or false"},
         {R"({"spot": [1, 2]})", "/spot: expected [x, y, z]"},
         {"", "not valid JSON"},
+        {R"({"coins": )" + std::string(70000, '[') + std::string(70000, ']') + "}",
+         "not valid JSON: parse error at line 1, column 1010: the value nests deeper than 1000 levels"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.json);
+        SCOPED_TRACE(c.json.substr(0, 60));
         Save s;
         s.coins = 3;
         std::string before = ToJson(s);
@@ -118,6 +121,18 @@ TEST(JsonRecord, MalformedTextOrWrongTypesLeaveTheRecordAsItWas) {
         EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
         EXPECT_EQ(ToJson(s), before);
     }
+}
+
+TEST(JsonRecord, AMemberSavedTwiceKeepsTheLastValueWithAWarning) {
+    CapturedLog log;
+    Save s;
+    ASSERT_TRUE(FromJsonOverwrite(R"({"coins": 1, "inner": {"level": 2, "level": 3}, "coins": 4})", s).ok);
+    EXPECT_EQ(s.coins, 4);
+    EXPECT_EQ(s.inner.level, 3);
+    EXPECT_TRUE(
+        log.Contains("gives 'level' twice (at /inner/level); the last value is kept", LogLevel::Warning))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("gives 'coins' twice (at /coins)", LogLevel::Warning)) << log.Text();
 }
 
 TEST(JsonRecord, LenientReadTakesWhatReadsAndReportsTheRest) {

@@ -89,7 +89,22 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"[5, 9, 11, 1, 2, 3, 4, 6, 7, 8]", 10, true, 8, {6, 7, 8}, true},
                       PickCase{"[5, 9, 11, 1, 2, 3, 4, 6, 7, 8]", 4, true, 8, {1}, false},
                       PickCase{"[4, 7, 2]", 3, false, 1, {2}, false},
-                      PickCase{"[4, 7, 2]", 99, false, 1, {2}, false}));
+                      PickCase{"[4, 7, 2]", 99, false, 1, {2}, false},
+                      // A lowest random level outside the order is made sound when the configuration loads.
+                      PickCase{"[4, 7, 2]", 3, true, 0, {4, 7, 2}, true},
+                      PickCase{"[4, 7, 2]", 3, true, 9, {2}, true}));
+
+TEST_F(GameFixture, AnOutOfRangeRandomStartIsReportedAndTheLevelStillStarts) {
+    WriteConfig("[4, 7, 2]", 0);
+    StartLevel();
+    EXPECT_NE(tw.Find("Level4"), nullptr) << tw.log().Text();
+    EXPECT_TRUE(
+        tw.log().Contains("Config/GameConfig.json at /fields/minRandomLevelStart: the lowest random level "
+                          "must be between 1 and the number of levels (3), got 0; random levels start at 1",
+                          engine::LogLevel::Warning))
+        << tw.log().Text();
+    EXPECT_EQ(Root()->gameConfig->minRandomLevelStart, 1);
+}
 
 TEST_F(GameFixture, TheCountdownFailsTheLevelAtOneNotZero) {
     GameManager* gm = StartLevel();
