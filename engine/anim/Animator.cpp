@@ -697,6 +697,13 @@ bool Animator::FireEvent(const Controller& c, const Notice& n) {
         const MethodInfo* m = comp->type().FindMethod(e.function);
         if (!m) continue;
         ++found;
+        if (m->args.size() > 1) {
+            c.WarnOnce("arg:" + e.function, "The animation event '" + e.function + "' of clip '" +
+                                                s.clip->name + "' passes one argument but " +
+                                                comp->type().name + "." + e.function + " takes " +
+                                                std::to_string(m->args.size()));
+            continue;
+        }
         CallArg arg;
         if (!ArgumentFor(m->arg, e.argument, arg)) {
             c.WarnOnce("arg:" + e.function,

@@ -31,8 +31,9 @@ struct Receiver : Component {
     int pings = 0;
     void Mark(int id) { marks.push_back(id); }
     void Ping() { ++pings; }
+    void Pair(int a, int b) { marks.push_back(a * 10 + b); }
     static void Reflect(TypeBuilder<Receiver>& t) {
-        t.Method("Mark", &Receiver::Mark).Method("Ping", &Receiver::Ping);
+        t.Method("Mark", &Receiver::Mark).Method("Ping", &Receiver::Ping).Method("Pair", &Receiver::Pair);
     }
 };
 struct Echo : Component {
@@ -395,6 +396,7 @@ TEST_F(AnimFixture, EventArgumentsFitTheOperation) {
             {"time": 0.1, "function": "Ping", "argument": "ignored"},
             {"time": 0.2, "function": "Mark"},
             {"time": 0.3, "function": "Mark", "argument": "seven"},
+            {"time": 0.35, "function": "Pair", "argument": 1},
             {"time": 0.4, "function": "Nobody"}]}],
         "layers": [{"states": [{"name": "S", "clip": "C"}]}]}})");
     ASSERT_TRUE(a) << tw.log().Text();
@@ -403,6 +405,8 @@ TEST_F(AnimFixture, EventArgumentsFitTheOperation) {
     EXPECT_EQ(r->pings, 1) << "an operation without an argument ignores the event's";
     EXPECT_EQ(r->marks, (std::vector<int>{0})) << "a missing int argument passes 0";
     EXPECT_EQ(tw.log().Count("passes a string but"), 1) << tw.log().Text();
+    EXPECT_EQ(tw.log().Count("'Pair' of clip 'C' passes one argument but AnimTest.Receiver.Pair takes 2"), 1)
+        << tw.log().Text();
     EXPECT_EQ(tw.log().Count("'Nobody' of clip 'C' has no receiver"), 1) << tw.log().Text();
 }
 
