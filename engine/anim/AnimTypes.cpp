@@ -23,6 +23,11 @@ void RegisterAnimTypes() {
         {{"Float", 0}, {"Int", 1}, {"Bool", 2}, {"Trigger", 3}});
     TypeRegistry::RegisterEnum<AnimatorConditionMode>(
         {{"If", 0}, {"IfNot", 1}, {"Greater", 2}, {"Less", 3}, {"Equals", 4}, {"NotEqual", 5}});
+    TypeRegistry::RegisterEnum<TransitionInterruptionSource>({{"None", 0},
+                                                              {"Source", 1},
+                                                              {"Destination", 2},
+                                                              {"SourceThenDestination", 3},
+                                                              {"DestinationThenSource", 4}});
     TypeRegistry::RegisterEnum<AnimatorUpdateMode>({{"Normal", 0}, {"UnscaledTime", 1}});
     TypeRegistry::RegisterEnum<DirectorWrapMode>({{"None", 0}, {"Hold", 1}, {"Loop", 2}});
     TypeRegistry::RegisterEnum<DirectorUpdateMode>({{"GameTime", 0}, {"UnscaledGameTime", 1}});

@@ -189,6 +189,7 @@ void Animator::ResetStates() const {
         L.time = 0;
         L.pendingStart = true;
         L.fadeDuration = 0;
+        L.fading = nullptr;
         pending_.push_back({NoticeKind::Enter, static_cast<int>(l), L.state, -1, 0});
     }
 }
@@ -332,9 +333,7 @@ bool Animator::IsInState(std::string_view stateName, int layer) const {
 }
 
 bool Animator::IsInTransition(int layer) const {
-    if (!LayerOk(layer)) return false;
-    const LayerRun& L = layers_[static_cast<size_t>(layer)];
-    return L.fadeDuration > 0 && L.fadeElapsed < L.fadeDuration;
+    return LayerOk(layer) && Fading(layers_[static_cast<size_t>(layer)]);
 }
 
 float Animator::Normalized(int layer) const {
@@ -430,23 +429,69 @@ bool Animator::ExitPassed(const Controller::Transition& t, const Controller::Sta
     return time / s.timeLength >= t.exitTime;
 }
 
-const Animator::Controller::Transition* Animator::FindInstant(int layer) const {
+int Animator::OpenTransitions(int layer, Open (&out)[kMaxOpen]) const {
+    using I = TransitionInterruptionSource;
     const LayerRun& L = layers_[static_cast<size_t>(layer)];
     const auto& lay = built_->builtLayers()[static_cast<size_t>(layer)];
-    const auto& s = lay.states[static_cast<size_t>(L.state)];
-    for (const auto& t : lay.anyState)
-        if ((t.to != L.state || t.canTransitionToSelf) && ExitPassed(t, s, L.time) && ConditionsHold(t))
-            return &t;
-    for (const auto& t : s.transitions)
-        if (ExitPassed(t, s, L.time) && ConditionsHold(t)) return &t;
+    const Open any{&lay.anyState, OpenKind::AnyState};
+    const Open own{&lay.states[static_cast<size_t>(L.state)].transitions, OpenKind::Own};
+    if (!Fading(L)) {
+        out[0] = any;
+        out[1] = own;
+        return 2;
+    }
+    const I cutIn = L.fading ? L.fading->interruptionSource : I::None;
+    const Open left{&lay.states[static_cast<size_t>(L.fadeSource)].transitions, OpenKind::Source};
+    out[0] = any;
+    switch (cutIn) {
+    case I::None:
+        return 0;
+    case I::Source:
+        out[1] = left;
+        return 2;
+    case I::Destination:
+        out[1] = own;
+        return 2;
+    case I::SourceThenDestination:
+        out[1] = left;
+        out[2] = own;
+        return 3;
+    case I::DestinationThenSource:
+        out[1] = own;
+        out[2] = left;
+        return 3;
+    }
+    return 0;
+}
+
+// A fading transition never cuts into itself, and an any-state one restarts the state the layer
+// is in only when it says it may.
+bool Animator::MayTake(int layer, const Open& open, const Controller::Transition& t) const {
+    const LayerRun& L = layers_[static_cast<size_t>(layer)];
+    if (&t == L.fading && Fading(L)) return false;
+    return open.kind != OpenKind::AnyState || t.to != L.state || t.canTransitionToSelf;
+}
+
+const Animator::Controller::Transition* Animator::FindInstant(int layer) const {
+    const LayerRun& L = layers_[static_cast<size_t>(layer)];
+    const auto& states = built_->builtLayers()[static_cast<size_t>(layer)].states;
+    Open open[kMaxOpen];
+    const int n = OpenTransitions(layer, open);
+    for (int i = 0; i < n; ++i) {
+        // The state a fade left is judged where it was left.
+        const bool left = open[i].kind == OpenKind::Source;
+        const auto& s = states[static_cast<size_t>(left ? L.fadeSource : L.state)];
+        const double time = left ? L.fadeSourceTime : L.time;
+        for (const auto& t : *open[i].transitions)
+            if (MayTake(layer, open[i], t) && ExitPassed(t, s, time) && ConditionsHold(t)) return &t;
+    }
     return nullptr;
 }
 
 const Animator::Controller::Transition* Animator::FindCrossing(int layer, double from, double to,
                                                                bool includeFrom, double& at) const {
     const LayerRun& L = layers_[static_cast<size_t>(layer)];
-    const auto& lay = built_->builtLayers()[static_cast<size_t>(layer)];
-    const auto& s = lay.states[static_cast<size_t>(L.state)];
+    const auto& s = built_->builtLayers()[static_cast<size_t>(layer)].states[static_cast<size_t>(L.state)];
     const Controller::Transition* best = nullptr;
     auto consider = [&](const Controller::Transition& t) {
         if (!t.hasExitTime || !ConditionsHold(t)) return;
@@ -463,9 +508,13 @@ const Animator::Controller::Transition* Animator::FindCrossing(int layer, double
             at = p;
         }
     };
-    for (const auto& t : lay.anyState)
-        if (t.to != L.state || t.canTransitionToSelf) consider(t);
-    for (const auto& t : s.transitions) consider(t);
+    Open open[kMaxOpen];
+    const int n = OpenTransitions(layer, open);
+    // Only the playing state passes exit times; the state a fade left stands where it was left.
+    for (int i = 0; i < n; ++i)
+        if (open[i].kind != OpenKind::Source)
+            for (const auto& t : *open[i].transitions)
+                if (MayTake(layer, open[i], t)) consider(t);
     return best;
 }
 
@@ -474,12 +523,16 @@ void Animator::TakeTransition(int layer, const Controller::Transition& t) {
         if (built_->parameters[static_cast<size_t>(c.parameter)].type == P::Trigger)
             params_[static_cast<size_t>(c.parameter)].b = false;
     const auto& to = built_->builtLayers()[static_cast<size_t>(layer)].states[static_cast<size_t>(t.to)];
-    EnterState(layer, t.to, static_cast<double>(t.offset) * to.timeLength, t.duration);
+    EnterState(layer, t.to, static_cast<double>(t.offset) * to.timeLength, t.duration, &t);
 }
 
-void Animator::EnterState(int layer, int state, double time, float fade) const {
+void Animator::EnterState(int layer, int state, double time, float fade,
+                          const Controller::Transition* by) const {
     LayerRun& L = layers_[static_cast<size_t>(layer)];
     pending_.push_back({NoticeKind::Exit, layer, L.state, -1, Normalized(layer)});
+    L.fadeSource = L.state;
+    L.fadeSourceTime = L.time;
+    L.fading = by;
     L.state = state;
     L.time = time;
     L.pendingStart = true;
@@ -611,6 +664,8 @@ void Animator::Tick(float deltaTime) {
             break;
         }
     const double step = static_cast<double>(deltaTime) * speed;
+    // A paused game (or a speed of 0) holds everything as it is, set triggers included.
+    if (step == 0 || !std::isfinite(step)) return;
     for (int l = 0; l < static_cast<int>(layers_.size()); ++l) UpdateLayer(l, step);
     if (ApplyCurves()) Dispatch();
 }
@@ -642,6 +697,13 @@ bool Animator::FireEvent(const Controller& c, const Notice& n) {
         const MethodInfo* m = comp->type().FindMethod(e.function);
         if (!m) continue;
         ++found;
+        if (m->args.size() > 1) {
+            c.WarnOnce("arg:" + e.function, "The animation event '" + e.function + "' of clip '" +
+                                                s.clip->name + "' passes one argument but " +
+                                                comp->type().name + "." + e.function + " takes " +
+                                                std::to_string(m->args.size()));
+            continue;
+        }
         CallArg arg;
         if (!ArgumentFor(m->arg, e.argument, arg)) {
             c.WarnOnce("arg:" + e.function,

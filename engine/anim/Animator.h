@@ -27,7 +27,9 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 // passes them; events of the clip fire once per pass, in order; the clip's curves are then set on
 // the object and its children. A transition switches state at once; with a duration the curves
 // fade linearly (Euler angles component by component) from the pose at the switch to the new
-// state's over that many seconds. Active-flag curves switch at once.
+// state's over that many seconds, and no other transition is taken meanwhile unless the fading
+// one lets it interrupt. Active-flag curves switch at once. A step of zero (time scale 0 in
+// Normal mode, speed 0) changes nothing: no transition, event, state callback or curve.
 // Disabling and enabling it again restarts the default states (parameters keep their values)
 // unless keepStateOnDisable is set.
 class Animator : public Component {
@@ -104,6 +106,10 @@ private:
         float fadeElapsed = 0;
         float fadeDuration = 0;
         std::vector<float> fadeFrom;
+        // The transition fading in (none for a cross-fade by code), the state it left and where.
+        const Controller::Transition* fading = nullptr;
+        int fadeSource = 0;
+        double fadeSourceTime = 0;
     };
     static constexpr int kSlots = 10; // position xyz, rotation xyz, scale xyz, active
     struct Target {
@@ -128,15 +134,27 @@ private:
     bool LayerOk(int layer) const;
     bool HasController(std::string_view what) const;
     Param* FindParam(std::string_view name, AnimatorControllerParameterType type) const;
+    // Transitions that may leave a layer's state now, tried in order.
+    enum class OpenKind : uint8_t { AnyState, Own, Source };
+    struct Open {
+        const std::vector<Controller::Transition>* transitions;
+        OpenKind kind;
+    };
+    static constexpr int kMaxOpen = 3;
+
     void Tick(float deltaTime);
     void UpdateLayer(int layer, double step);
+    static bool Fading(const LayerRun& L) { return L.fadeDuration > 0 && L.fadeElapsed < L.fadeDuration; }
+    int OpenTransitions(int layer, Open (&out)[kMaxOpen]) const;
+    bool MayTake(int layer, const Open& open, const Controller::Transition& t) const;
     const Controller::Transition* FindInstant(int layer) const;
     const Controller::Transition* FindCrossing(int layer, double from, double to, bool includeFrom,
                                                double& at) const;
     bool ConditionsHold(const Controller::Transition& t) const;
     bool ExitPassed(const Controller::Transition& t, const Controller::State& s, double time) const;
     void TakeTransition(int layer, const Controller::Transition& t);
-    void EnterState(int layer, int state, double time, float fade) const;
+    void EnterState(int layer, int state, double time, float fade,
+                    const Controller::Transition* by = nullptr) const;
     float StateSpeed(const Controller::State& s) const;
     float Normalized(int layer) const;
     AnimatorStateInfo InfoFor(int layer, int state, float normalizedTime) const;

@@ -127,6 +127,7 @@ bool AnimatorController::BuildTransition(const AnimatorTransition& src, const Na
     out.duration = src.duration;
     out.offset = src.offset;
     out.canTransitionToSelf = src.canTransitionToSelf;
+    out.interruptionSource = src.interruptionSource;
     return ok;
 }
 

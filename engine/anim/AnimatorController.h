@@ -46,7 +46,8 @@ public:
         float exitTime = 1;
         float duration = 0;
         float offset = 0;
-        bool canTransitionToSelf = true;
+        bool canTransitionToSelf = false;
+        TransitionInterruptionSource interruptionSource = TransitionInterruptionSource::None;
     };
     struct Binding {
         const AnimationCurve* curve = nullptr;

@@ -1,52 +1,20 @@
 #include "engine/anim/RelayCall.h"
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
 namespace {
-bool Fits(ArgKind wanted, ArgKind got) {
-    return wanted == got || (wanted == ArgKind::Float && got == ArgKind::Int) ||
-           (wanted == ArgKind::Object && got == ArgKind::None);
-}
-
 // The by-name and by-type forms cannot see their target yet; the operation is checked on the type.
-std::string CheckOnType(const std::string& component, const std::string& method, const CallArg& argument) {
+std::string CheckOnType(const PersistentCall& call) {
+    const std::string& component = call.component;
     const TypeInfo* type = component.empty() ? &TypeOf<GameObject>() : TypeRegistry::Find(component);
     if (!type) return "unknown component type '" + component + "'";
     if (!component.empty() && !type->isComponent) return "'" + component + "' is not a component type";
-    const MethodInfo* m = type->FindMethod(method);
-    if (!m) return type->name + " has no operation '" + method + "'";
-    if (!Fits(m->arg, KindOf(argument)))
-        return "'" + method + "' takes " + ToString(m->arg) + ", the call gives " +
-               ToString(KindOf(argument));
-    return {};
-}
-
-bool ReadArgument(const Json& v, CallArg& out, ReadContext& ctx) {
-    if (v.is_boolean())
-        out = v.get<bool>();
-    else if (v.is_number_integer() && !v.is_number_unsigned() &&
-             v.get<int64_t>() >= std::numeric_limits<int>::min() &&
-             v.get<int64_t>() <= std::numeric_limits<int>::max())
-        out = static_cast<int>(v.get<int64_t>());
-    else if (v.is_number_unsigned() && v.get<uint64_t>() <= std::numeric_limits<int>::max())
-        out = static_cast<int>(v.get<uint64_t>());
-    else if (v.is_number_float() && std::isfinite(static_cast<float>(v.get<double>())))
-        out = static_cast<float>(v.get<double>());
-    else if (v.is_string())
-        out = v.get<std::string>();
-    else if (!v.is_null()) {
-        ctx.Expected("an int, float, string or bool (a call found by name or type takes no object argument)",
-                     v);
-        return false;
-    }
-    return true;
+    const MethodInfo* m = type->FindMethod(call.method);
+    if (!m) return type->name + " has no operation '" + call.method + "'";
+    return CheckArguments(*m, call.argument, call.arguments);
 }
 
 Component* FirstActiveOfType(const TypeInfo& type) {
@@ -102,6 +70,8 @@ void JsonCodec<RelayCall>::Read(const Json& j, RelayCall& out, ReadContext& ctx)
         return;
     }
     bool byName = target && !target->is_null();
+    if (j.contains("argument") && j.contains("arguments"))
+        ctx.Error("a call has \"argument\" or \"arguments\", not both");
     for (auto it = j.begin(); it != j.end(); ++it) {
         ReadContext::Scope s(ctx, it.key());
         const Json& v = it.value();
@@ -117,10 +87,17 @@ void JsonCodec<RelayCall>::Read(const Json& j, RelayCall& out, ReadContext& ctx)
         } else if (it.key() == "method") {
             ReadValue(v, out.call.method, ctx);
         } else if (it.key() == "argument") {
-            ReadArgument(v, out.call.argument, ctx);
+            ReadCallArgument(v, out.call.argument, ctx, false);
+        } else if (it.key() == "arguments" && v.is_array()) {
+            for (size_t i = 0; i < v.size(); ++i) {
+                ReadContext::Scope si(ctx, i);
+                ReadCallArgument(v[i], out.call.arguments.emplace_back(), ctx, false);
+            }
+        } else if (it.key() == "arguments") {
+            ctx.Expected("a list of arguments", v);
         } else {
             ctx.Error("unknown member '" + it.key() +
-                      "' (a call has target, component, method and argument)");
+                      "' (a call has target, component, method and argument or arguments)");
         }
     }
     if (out.call.method.empty()) return ctx.Error("a call needs a \"method\"");
@@ -128,8 +105,7 @@ void JsonCodec<RelayCall>::Read(const Json& j, RelayCall& out, ReadContext& ctx)
         return ctx.Error(
             "a call needs a \"target\" ({\"ref\"} or {\"name\"}) or a \"component\" type to find");
     if (byName && out.targetName.empty()) return;
-    if (std::string err = CheckOnType(out.call.component, out.call.method, out.call.argument); !err.empty())
-        ctx.Error(err);
+    if (std::string err = CheckOnType(out.call); !err.empty()) ctx.Error(err);
 }
 
 Json JsonCodec<RelayCall>::Write(const RelayCall& c, WriteContext& ctx) {

@@ -1,5 +1,9 @@
 #include "engine/reflect/PersistentCall.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
@@ -57,20 +61,44 @@ bool ArgumentFits(ArgKind wanted, const CallArg& arg) {
     if (wanted == ArgKind::Object && got == ArgKind::None) return true;
     return false;
 }
+
+// "an object and a float"
+std::string Describe(const std::vector<ArgKind>& kinds) {
+    if (kinds.empty()) return ToString(ArgKind::None);
+    std::string out;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        if (i > 0) out += i + 1 == kinds.size() ? " and " : ", ";
+        out += ToString(kinds[i]);
+    }
+    return out;
+}
 } // namespace
 
-std::string ValidateCall(Object* target, const std::string& component, const std::string& method,
-                         const CallArg& argument, ArgKind dynamicArgument) {
-    Resolved r = Resolve(target, component, method);
-    if (!r.error.empty()) return r.error;
+std::string CheckArguments(const MethodInfo& m, const CallArg& argument,
+                           const std::vector<CallArg>& arguments, ArgKind dynamicArgument) {
+    if (!arguments.empty() || m.args.size() > 1) {
+        std::vector<ArgKind> given;
+        for (const CallArg& a : arguments) given.push_back(KindOf(a));
+        if (arguments.empty()) given.push_back(KindOf(argument));
+        bool fits = arguments.size() == m.args.size();
+        for (size_t i = 0; fits && i < arguments.size(); ++i) fits = ArgumentFits(m.args[i], arguments[i]);
+        if (fits) return {};
+        return "'" + m.name + "' takes " + Describe(m.args) + ", the call gives " + Describe(given) +
+               (arguments.empty() ? " (several go in \"arguments\": [...])" : "");
+    }
     if (KindOf(argument) == ArgKind::None && dynamicArgument != ArgKind::None &&
-        (r.method->arg == ArgKind::None || r.method->arg == dynamicArgument ||
-         (r.method->arg == ArgKind::Float && dynamicArgument == ArgKind::Int)))
+        (m.arg == ArgKind::None || m.arg == dynamicArgument ||
+         (m.arg == ArgKind::Float && dynamicArgument == ArgKind::Int)))
         return {};
-    if (!ArgumentFits(r.method->arg, argument))
-        return "'" + method + "' takes " + ToString(r.method->arg) + ", the call gives " +
-               ToString(KindOf(argument));
+    if (!ArgumentFits(m.arg, argument))
+        return "'" + m.name + "' takes " + ToString(m.arg) + ", the call gives " + ToString(KindOf(argument));
     return {};
+}
+
+std::string ValidateCall(Object* target, const PersistentCall& call, ArgKind dynamicArgument) {
+    Resolved r = Resolve(target, call.component, call.method);
+    if (!r.error.empty()) return r.error;
+    return CheckArguments(*r.method, call.argument, call.arguments, dynamicArgument);
 }
 
 void PersistentCall::Invoke() const {
@@ -84,8 +112,12 @@ void PersistentCall::Invoke(const CallArg& dynamicArgument) const {
         Log::Warning("A call to '" + method + "' was skipped: " + r.error);
         return;
     }
-    const CallArg& arg = std::holds_alternative<std::monostate>(argument) ? dynamicArgument : argument;
     Component* owner = dynamic_cast<Component*>(t);
+    if (!arguments.empty()) {
+        World::SafeCall(owner, method.c_str(), [&] { r.method->callWith(r.self, arguments); });
+        return;
+    }
+    const CallArg& arg = std::holds_alternative<std::monostate>(argument) ? dynamicArgument : argument;
     World::SafeCall(owner, method.c_str(), [&] { r.method->call(r.self, arg); });
 }
 
@@ -97,9 +129,58 @@ void InvokeAll(const std::vector<PersistentCall>& calls, const CallArg& dynamicA
     for (const auto& c : calls) c.Invoke(dynamicArgument);
 }
 
+void ReadCallArgument(const Json& v, CallArg& out, ReadContext& ctx, bool objectRefs) {
+    if (v.is_boolean()) {
+        out = v.get<bool>();
+    } else if (v.is_number_integer() && !v.is_number_unsigned() &&
+               v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+               v.get<int64_t>() <= std::numeric_limits<int>::max()) {
+        out = static_cast<int>(v.get<int64_t>());
+    } else if (v.is_number_unsigned() && v.get<uint64_t>() <= std::numeric_limits<int>::max()) {
+        out = static_cast<int>(v.get<uint64_t>());
+    } else if (v.is_number_float() && std::isfinite(static_cast<float>(v.get<double>()))) {
+        out = static_cast<float>(v.get<double>());
+    } else if (v.is_string()) {
+        out = v.get<std::string>();
+    } else if (objectRefs && v.is_object() && v.contains("ref")) {
+        CallArg* slot = &out;
+        if (v["ref"].is_string() && v["ref"].get<std::string>().size() > 1)
+            ctx.AddReference(v["ref"].get<std::string>().substr(1), [slot](Object* o) {
+                *slot = o->handle();
+                return std::string();
+            });
+        else
+            ctx.Expected("a reference {\"ref\": \"#id\"}", v);
+    } else if (!v.is_null()) {
+        ctx.Expected(objectRefs
+                         ? "an int, float, string, bool or object reference"
+                         : "an int, float, string or bool (a call found by name or type takes no object "
+                           "argument)",
+                     v);
+    }
+}
+
+Json WriteCallArgument(const CallArg& arg, WriteContext& ctx) {
+    return std::visit(
+        [&](const auto& a) -> Json {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, float>)
+                return FloatToJson(a);
+            else if constexpr (std::is_same_v<A, ObjectHandle>)
+                return WriteReference(ObjectRegistry::Resolve(a), ctx);
+            else if constexpr (std::is_same_v<A, std::monostate>)
+                return nullptr;
+            else
+                return a;
+        },
+        arg);
+}
+
 void JsonCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, ReadContext& ctx) {
     if (!j.is_object()) return ctx.Expected("a call {\"target\", \"method\", \"argument\"}", j);
     out = PersistentCall{};
+    if (j.contains("argument") && j.contains("arguments"))
+        ctx.Error("a call has \"argument\" or \"arguments\", not both");
     for (auto it = j.begin(); it != j.end(); ++it) {
         ReadContext::Scope s(ctx, it.key());
         const Json& v = it.value();
@@ -110,30 +191,21 @@ void JsonCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, ReadCon
         } else if (it.key() == "method") {
             ReadValue(v, out.method, ctx);
         } else if (it.key() == "argument") {
-            if (v.is_boolean())
-                out.argument = v.get<bool>();
-            else if (v.is_number_integer())
-                out.argument = v.get<int>();
-            else if (v.is_number())
-                out.argument = static_cast<float>(v.get<double>());
-            else if (v.is_string())
-                out.argument = v.get<std::string>();
-            else if (v.is_object() && v.contains("ref")) {
-                auto* slot = &out.argument;
-                Ref<Object> tmp;
-                ReadContext::Assign assign = [slot](Object* o) {
-                    *slot = o->handle();
-                    return std::string();
-                };
-                if (v["ref"].is_string() && v["ref"].get<std::string>().size() > 1)
-                    ctx.AddReference(v["ref"].get<std::string>().substr(1), assign);
-                else
-                    ctx.Expected("a reference {\"ref\": \"#id\"}", v);
-            } else if (!v.is_null())
-                ctx.Expected("an int, float, string, bool or object reference", v);
+            ReadCallArgument(v, out.argument, ctx, true);
+        } else if (it.key() == "arguments") {
+            if (!v.is_array()) {
+                ctx.Expected("a list of arguments", v);
+                continue;
+            }
+            // Sized first: references fill their places once they resolve.
+            out.arguments.resize(v.size());
+            for (size_t i = 0; i < v.size(); ++i) {
+                ReadContext::Scope si(ctx, i);
+                ReadCallArgument(v[i], out.arguments[i], ctx, true);
+            }
         } else {
             ctx.Error("unknown member '" + it.key() +
-                      "' (a call has target, component, method and argument)");
+                      "' (a call has target, component, method and argument or arguments)");
         }
     }
     if (out.method.empty()) ctx.Error("a call needs a \"method\"");
@@ -147,11 +219,9 @@ void JsonCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, ReadCon
         if (id.size() > 1 && id[0] == '#') {
             auto* call = &out;
             ArgKind dynamic = ctx.dynamicArgument;
-            ctx.AddReference(id.substr(1), [call, dynamic](Object* o) {
-                // The argument may still be a pending reference; judge its kind from the JSON side.
-                CallArg probe = call->argument;
-                return ValidateCall(o, call->component, call->method, probe, dynamic);
-            });
+            // Arguments that are references may still be pending: they count as objects.
+            ctx.AddReference(id.substr(1),
+                             [call, dynamic](Object* o) { return ValidateCall(o, *call, dynamic); });
         }
     }
 }
@@ -161,17 +231,13 @@ Json JsonCodec<PersistentCall>::Write(const PersistentCall& call, WriteContext& 
     j["target"] = WriteReference(call.target.get(), ctx);
     if (!call.component.empty()) j["component"] = call.component;
     j["method"] = call.method;
-    std::visit(
-        [&](const auto& a) {
-            using A = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<A, float>)
-                j["argument"] = FloatToJson(a);
-            else if constexpr (std::is_same_v<A, ObjectHandle>)
-                j["argument"] = WriteReference(ObjectRegistry::Resolve(a), ctx);
-            else if constexpr (!std::is_same_v<A, std::monostate>)
-                j["argument"] = a;
-        },
-        call.argument);
+    if (!call.arguments.empty()) {
+        Json list = Json::array();
+        for (const CallArg& a : call.arguments) list.push_back(WriteCallArgument(a, ctx));
+        j["arguments"] = std::move(list);
+    } else if (!std::holds_alternative<std::monostate>(call.argument)) {
+        j["argument"] = WriteCallArgument(call.argument, ctx);
+    }
     return j;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeInfo.h"
@@ -25,11 +27,13 @@ template <class A> constexpr ArgKind ArgKindOf() {
     else if constexpr (IsRef<D>::value || std::is_pointer_v<D>)
         return ArgKind::Object;
     else
-        static_assert(sizeof(D) == 0,
-                      "operations called by name take no argument or one int, float, string, bool or object");
+        static_assert(
+            sizeof(D) == 0,
+            "the arguments of operations called by name are ints, floats, strings, bools or objects");
 }
 
 [[noreturn]] void ThrowArgumentMismatch(ArgKind wanted, const CallArg& got);
+[[noreturn]] void ThrowArgumentCount(size_t wanted, size_t got);
 
 template <class A> std::remove_cvref_t<A> ConvertArg(const CallArg& arg) {
     using D = std::remove_cvref_t<A>;
@@ -124,8 +128,12 @@ public:
             MethodInfo n;
             n.name = m.name;
             n.arg = m.arg;
+            n.args = m.args;
             n.call = [c = m.call](void* o, const CallArg& arg) {
                 c(static_cast<B*>(static_cast<T*>(o)), arg);
+            };
+            n.callWith = [c = m.callWith](void* o, std::span<const CallArg> args) {
+                c(static_cast<B*>(static_cast<T*>(o)), args);
             };
             Put(info_.methods, std::move(n));
         }
@@ -135,24 +143,30 @@ public:
 private:
     template <class C, class R, class... A, class Fn> TypeBuilder& AddMethod(std::string_view name, Fn fn) {
         static_assert(std::is_base_of_v<C, T>);
-        static_assert(sizeof...(A) <= 1, "operations called by name take at most one argument");
+        constexpr size_t kCount = sizeof...(A);
         MethodInfo m;
         m.name = std::string(name);
-        if constexpr (sizeof...(A) == 1) m.arg = detail::ArgKindOf<A...>();
-        m.call = [fn](void* object, const CallArg& arg) {
+        m.args = {detail::ArgKindOf<A>()...};
+        if constexpr (kCount > 0) m.arg = m.args.front();
+        auto run = [fn](void* object, std::span<const CallArg> args) {
+            if (args.size() != kCount) detail::ThrowArgumentCount(kCount, args.size());
             T* self = static_cast<T*>(object);
-            if constexpr (std::is_same_v<R, Routine>) {
-                static_assert(std::is_base_of_v<Component, T>, "only components run routines");
-                if constexpr (sizeof...(A) == 0)
-                    self->StartCoroutine((self->*fn)());
-                else
-                    self->StartCoroutine((self->*fn)(detail::ConvertArg<A...>(arg)));
-            } else {
-                if constexpr (sizeof...(A) == 0)
-                    (void)(self->*fn)();
-                else
-                    (void)(self->*fn)(detail::ConvertArg<A...>(arg));
+            [&]<size_t... I>(std::index_sequence<I...>) {
+                if constexpr (std::is_same_v<R, Routine>) {
+                    static_assert(std::is_base_of_v<Component, T>, "only components run routines");
+                    self->StartCoroutine((self->*fn)(detail::ConvertArg<A>(args[I])...));
+                } else {
+                    (void)(self->*fn)(detail::ConvertArg<A>(args[I])...);
+                }
             }
+            (std::index_sequence_for<A...>{});
+        };
+        m.callWith = run;
+        m.call = [run](void* object, const CallArg& arg) {
+            if constexpr (kCount == 0)
+                run(object, {});
+            else
+                run(object, std::span<const CallArg>(&arg, 1));
         };
         Put(info_.methods, std::move(m));
         return *this;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -34,9 +35,14 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string name;
-    ArgKind arg = ArgKind::None;
+    ArgKind arg = ArgKind::None; // the first argument's kind; None for an operation without any
+    std::vector<ArgKind> args;   // every argument's kind, in order
     // Calls through the member pointer, so a virtual operation runs its most derived override.
+    // `call` passes one argument (ignored by an operation without any); `callWith` passes a list,
+    // which must be as long as `args`. Both throw std::invalid_argument for arguments that do
+    // not fit.
     std::function<void(void* object, const CallArg& arg)> call;
+    std::function<void(void* object, std::span<const CallArg> args)> callWith;
 };
 
 // What the engine knows of a component, record or asset type: its fields and operations in

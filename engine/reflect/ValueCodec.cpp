@@ -24,6 +24,10 @@ void ThrowArgumentMismatch(ArgKind wanted, const CallArg& got) {
     throw std::invalid_argument(std::string("the operation takes ") + ToString(wanted) +
                                 ", the call passes " + ToString(KindOf(got)));
 }
+void ThrowArgumentCount(size_t wanted, size_t got) {
+    throw std::invalid_argument("the operation takes " + std::to_string(wanted) +
+                                " argument(s), the call passes " + std::to_string(got));
+}
 } // namespace detail
 
 void ReadRecordFields(const TypeInfo& type, void* object, const Json& j, ReadContext& ctx) {

@@ -334,6 +334,9 @@ void GameManager::ChooseOption(int optionId) {
     ourSelection = optionId;
     static const char* const kLines[] = {"Boxer Selected", "Karateka  Selected", "Sumo Selected"};
     if (optionId < 0 || optionId > 2) return;
+    // The buttons hold the choice until the round is over: a press during the move or the fight
+    // would play the move again and cut the fight before its hits and the round's end.
+    if (UIManager* hud = _gameUIManager.get()) hud->SetButtons(optionId == 0, optionId == 1, optionId == 2);
     Log::Info(kLines[optionId]);
     if (ZunoPlayerController* player = _zunoPlayerController.get()) player->OptionSelected(optionId);
 }

@@ -18,7 +18,8 @@ void TimeLineEvents::Awake() {
     for (int i = 0; i < node.childCount(); ++i) {
         engine::GameObject& child = node.GetChild(i)->gameObject();
         EventingScript* script = child.GetComponent<EventingScript>();
-        if (!script) engine::Log::Error("Timeline child '" + child.name + "' has no EventingScript");
+        // A beat without an event is skipped when its turn comes.
+        if (!script) engine::Log::Warning("Timeline child '" + child.name + "' has no EventingScript");
         eventingScripts.emplace_back(script);
     }
 }

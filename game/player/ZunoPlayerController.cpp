@@ -133,7 +133,10 @@ void ZunoPlayerController::Reflect(TypeBuilder<ZunoPlayerController>& t) {
         .Method("PlayerSmash", &ZunoPlayerController::PlayerSmash)
         .Method("StartSpeech", &ZunoPlayerController::StartSpeech)
         .Method("Looking", &ZunoPlayerController::Looking)
-        .Method("GoldPuff", &ZunoPlayerController::GoldPuffAt);
+        .Method("GoldPuff", &ZunoPlayerController::GoldPuffAt)
+        .Method("JumpToAPoint", &ZunoPlayerController::JumpToAPointAt)
+        .Method("SetVelocityToJump", &ZunoPlayerController::SetVelocityToJumpAt)
+        .Method("OverrideDeathAnim", &ZunoPlayerController::OverrideDeathAnimNamed);
 }
 
 void ZunoPlayerController::Setup() {
@@ -504,6 +507,18 @@ void ZunoPlayerController::GoldPuff(Vector3 position) {
 
 void ZunoPlayerController::GoldPuffAt(GameObject* spot) {
     if (spot) GoldPuff(spot->transform().position());
+}
+
+void ZunoPlayerController::JumpToAPointAt(GameObject* target, float initialAngle) {
+    if (target) JumpToAPoint(target->transform().position(), initialAngle);
+}
+
+void ZunoPlayerController::SetVelocityToJumpAt(GameObject* target, float timeToJump) {
+    SetVelocityToJump(target ? &target->transform() : nullptr, timeToJump);
+}
+
+void ZunoPlayerController::OverrideDeathAnimNamed(const std::string& clip) {
+    OverrideDeathAnim(Resources::LoadAsset<AnimationClip>(clip));
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
@@ -113,8 +114,12 @@ private:
     void Looking();
     void StartSpeech();
     void GoldPuff(engine::Vector3 position);
-    // GoldPuff for calls from the scene, which pass an object rather than a point: the puff shows at it.
+    // The forms the scene calls, which pass objects rather than points and nodes, and a clip by
+    // its asset path: the puff shows at the spot, the jumps go to the target.
     void GoldPuffAt(engine::GameObject* spot);
+    void JumpToAPointAt(engine::GameObject* target, float initialAngle);
+    void SetVelocityToJumpAt(engine::GameObject* target, float timeToJump);
+    void OverrideDeathAnimNamed(const std::string& clip);
     engine::Routine Fall(bool final);
     engine::Routine HookedJump(engine::Ref<engine::Transform> target, float timeToJump);
     engine::Vector3 HookPoint(const engine::Transform& target) const;

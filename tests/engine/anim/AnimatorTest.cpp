@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -30,8 +31,9 @@ struct Receiver : Component {
     int pings = 0;
     void Mark(int id) { marks.push_back(id); }
     void Ping() { ++pings; }
+    void Pair(int a, int b) { marks.push_back(a * 10 + b); }
     static void Reflect(TypeBuilder<Receiver>& t) {
-        t.Method("Mark", &Receiver::Mark).Method("Ping", &Receiver::Ping);
+        t.Method("Mark", &Receiver::Mark).Method("Ping", &Receiver::Ping).Method("Pair", &Receiver::Pair);
     }
 };
 struct Echo : Component {
@@ -183,6 +185,138 @@ INSTANTIATE_TEST_SUITE_P(
                                       {[](Animator& a) { a.Play("Run"); }, 0, "Run", 0.25f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Three states A, B and C on a one-second loop, each watched, with the case's transitions.
+std::string RuleController(const std::string& transitions) {
+    return R"({"type": "AnimatorController", "fields": {
+        "parameters": [{"name": "Go", "type": "Trigger"}, {"name": "Next", "type": "Trigger"},
+                       {"name": "Back", "type": "Trigger"}, {"name": "Hold", "type": "Bool"}],
+        "clips": [{"name": "Loop", "length": 1, "loop": true}],
+        "layers": [{"states": [{"name": "A", "clip": "Loop", "behaviours": ["AnimTest.Watcher"]},
+                               {"name": "B", "clip": "Loop", "behaviours": ["AnimTest.Watcher"]},
+                               {"name": "C", "clip": "Loop", "behaviours": ["AnimTest.Watcher"]}],
+                    "transitions": [)" +
+           transitions + "]}]}}";
+}
+
+std::string Fade(const char* from, const char* to, const char* trigger, const std::string& extra = "") {
+    return std::string(R"({"from": ")") + from + R"(", "to": ")" + to +
+           R"(", "duration": 0.25, "conditions": [{"parameter": ")" + trigger + R"(", "mode": "If"}])" +
+           extra + "}";
+}
+
+struct RuleStep {
+    std::function<void(Animator&)> act;
+    int frames;
+    const char* state;
+    int entriesOfB; // times B was entered so far
+};
+struct RuleCase {
+    const char* name;
+    std::string transitions;
+    std::vector<RuleStep> steps;
+};
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void Trigger(Animator& a, std::initializer_list<const char*> names) {
+    for (const char* n : names) a.SetTrigger(n);
+}
+
+class Rules : public AnimFixture, public ::testing::WithParamInterface<RuleCase> {};
+
+// A 0.25 s fade lasts four frames of 1/16 s.
+TEST_P(Rules, HoldWhileAFadeRunsAndWhileTimeStandsStill) {
+    Animator* a = Spawn(RuleController(GetParam().transitions));
+    ASSERT_TRUE(a) << tw.log().Text();
+    int i = 0;
+    for (const RuleStep& s : GetParam().steps) {
+        SCOPED_TRACE("step " + std::to_string(i++));
+        s.act(*a);
+        tw.Step(s.frames);
+        EXPECT_EQ(a->GetCurrentStateName(), s.state);
+        const Log& seen = tw.Find("Hero")->GetComponent<Watcher>()->seen;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "enter B@0"), s.entriesOfB);
+    }
+    EXPECT_EQ(tw.log().Count(LogLevel::Warning), 0) << tw.log().Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Rules,
+    ::testing::Values(
+        RuleCase{"AFadeTakesNoOtherTransition",
+                 Fade("A", "B", "Go") + "," + Fade("B", "C", "Next"),
+                 {{[](Animator& a) {
+                       Trigger(a, {"Go", "Next"});
+                   },
+                   1, "B", 1},
+                  {Nothing, 3, "B", 1},
+                  {Nothing, 1, "C", 1}}},
+        RuleCase{"TheNewStateMayCutInWhenTheFadeSaysSo",
+                 Fade("A", "B", "Go", R"(, "interruptionSource": "Destination")") + "," +
+                     Fade("B", "C", "Next"),
+                 {{[](Animator& a) {
+                       Trigger(a, {"Go", "Next"});
+                   },
+                   1, "B", 1},
+                  {Nothing, 1, "C", 1}}},
+        RuleCase{"TheStateLeftMayCutInWhenTheFadeSaysSo",
+                 Fade("A", "B", "Go", R"(, "interruptionSource": "Source")") + "," + Fade("A", "C", "Back"),
+                 {{[](Animator& a) { Trigger(a, {"Go"}); }, 1, "B", 1},
+                  {[](Animator& a) { Trigger(a, {"Back"}); }, 1, "C", 1}}},
+        RuleCase{"AFadeNeverCutsIntoItself",
+                 Fade("A", "B", "Go", R"(, "interruptionSource": "SourceThenDestination")"),
+                 {{[](Animator& a) { Trigger(a, {"Go"}); }, 1, "B", 1},
+                  {[](Animator& a) { Trigger(a, {"Go"}); }, 8, "B", 1}}},
+        RuleCase{
+            "AnAnyStateTransitionKeepsItsStateUnlessItMayRestartIt",
+            R"({"from": "AnyState", "to": "B", "duration": 0.25, "conditions": [{"parameter": "Hold", "mode": "If"}]})",
+            {{[](Animator& a) { a.SetBool("Hold", true); }, 24, "B", 1}}},
+        RuleCase{"AnAnyStateTransitionToItselfRestartsOnlyOnceEachFadeIsOver",
+                 R"({"from": "AnyState", "to": "B", "duration": 0.25, "canTransitionToSelf": true,
+                     "conditions": [{"parameter": "Hold", "mode": "If"}]})",
+                 {{[](Animator& a) { a.SetBool("Hold", true); }, 24, "B", 6}}},
+        RuleCase{"AZeroStepKeepsTheTriggerForLater",
+                 Fade("A", "B", "Go"),
+                 {{Nothing, 1, "A", 0},
+                  {[](Animator& a) {
+                       Time::SetTimeScale(0);
+                       Trigger(a, {"Go"});
+                   },
+                   10, "A", 0},
+                  {[](Animator& a) {
+                       Time::SetTimeScale(1);
+                       a.speed = 0;
+                   },
+                   10, "A", 0},
+                  {[](Animator& a) { a.speed = 1; }, 1, "B", 1}}},
+        RuleCase{"PlayActsAtOnceWhateverFades",
+                 Fade("A", "B", "Go"),
+                 {{[](Animator& a) { Trigger(a, {"Go"}); }, 1, "B", 1},
+                  {[](Animator& a) { a.Play("C"); }, 0, "C", 1}}},
+        RuleCase{"ACrossFadeTakesNoTransitionUntilItIsOver",
+                 Fade("B", "C", "Next"),
+                 {{[](Animator& a) {
+                       a.CrossFade("B", 0.25f);
+                       Trigger(a, {"Next"});
+                   },
+                   4, "B", 1},
+                  {Nothing, 1, "C", 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnimFixture, AZeroStepRunsNoStateCallbacks) {
+    Animator* a = Spawn(RuleController(Fade("A", "B", "Go")));
+    ASSERT_TRUE(a) << tw.log().Text();
+    tw.Step();
+    Watcher& w = *tw.Find("Hero")->GetComponent<Watcher>();
+    w.seen.clear();
+    Time::SetTimeScale(0);
+    a->SetTrigger("Go");
+    tw.Step(4);
+    EXPECT_TRUE(w.seen.empty()) << w.seen.front();
+    EXPECT_FALSE(a->IsInTransition());
+}
+
 struct EventCase {
     const char* name;
     bool loop;
@@ -262,6 +396,7 @@ TEST_F(AnimFixture, EventArgumentsFitTheOperation) {
             {"time": 0.1, "function": "Ping", "argument": "ignored"},
             {"time": 0.2, "function": "Mark"},
             {"time": 0.3, "function": "Mark", "argument": "seven"},
+            {"time": 0.35, "function": "Pair", "argument": 1},
             {"time": 0.4, "function": "Nobody"}]}],
         "layers": [{"states": [{"name": "S", "clip": "C"}]}]}})");
     ASSERT_TRUE(a) << tw.log().Text();
@@ -270,6 +405,8 @@ TEST_F(AnimFixture, EventArgumentsFitTheOperation) {
     EXPECT_EQ(r->pings, 1) << "an operation without an argument ignores the event's";
     EXPECT_EQ(r->marks, (std::vector<int>{0})) << "a missing int argument passes 0";
     EXPECT_EQ(tw.log().Count("passes a string but"), 1) << tw.log().Text();
+    EXPECT_EQ(tw.log().Count("'Pair' of clip 'C' passes one argument but AnimTest.Receiver.Pair takes 2"), 1)
+        << tw.log().Text();
     EXPECT_EQ(tw.log().Count("'Nobody' of clip 'C' has no receiver"), 1) << tw.log().Text();
 }
 

@@ -374,7 +374,7 @@ struct TimelineCase {
     const char* name;
     std::string children;
     std::vector<Sounds> afterCall; // the sounds after each of four calls
-    const char* error;             // a logged error naming the child, or nullptr
+    const char* warning;           // a logged warning naming the child, or nullptr
 };
 void PrintTo(const TimelineCase& c, std::ostream* os) {
     *os << c.name;
@@ -389,10 +389,11 @@ TEST_P(StageEventTimelines, FireTheirChildrenInOrderOnce) {
           "]}");
     EXPECT_TRUE(tw.LoadScene("Level"));
     tw.Step();
-    if (c.error)
-        EXPECT_TRUE(tw.log().Contains(c.error, engine::LogLevel::Error)) << tw.log().Text();
-    else
-        EXPECT_EQ(tw.log().Count(engine::LogLevel::Error), 0) << tw.log().Text();
+    EXPECT_EQ(tw.log().Count(engine::LogLevel::Error), 0) << "a beat without an event is no error\n"
+                                                          << tw.log().Text();
+    if (c.warning) {
+        EXPECT_TRUE(tw.log().Contains(c.warning, engine::LogLevel::Warning)) << tw.log().Text();
+    }
     Noise().played.clear();
     auto* timeline = Obj("Timeline")->GetComponent<TimeLineEvents>();
     for (size_t i = 0; i < c.afterCall.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
 #include "game/level/CamControlTrigger.h"
 
 namespace game::test {
@@ -443,6 +444,38 @@ INSTANTIATE_TEST_SUITE_P(Player, JumpToAPoint,
                                            LaunchCase{"LeftAndAbove", {-5, 3, 0}, 60, true},
                                            LaunchCase{"TooHighForTheAngle", {1, 7, 0}, 10, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The scene passes the jumps an object for the point or the node, and the override a clip's path.
+TEST_F(PlayerFixture, TheSceneReachesTheJumpsAndTheDeathOverrideByName) {
+    tw.WriteContent("Assets/Anim/Dive.json", R"({"type": "AnimationClip", "fields": {"length": 1}})");
+    auto button = [](const char* name, const char* method, const char* args) {
+        return std::string(R"({"name": ")") + name +
+               R"(", "components": [{"type": "Button", "fields": {"onClick": [{"target": {"ref": "#hero"}, "component": "ZunoPlayerController", "method": ")" +
+               method + "\", " + args + "}]}}]}";
+    };
+    Build(
+        "",
+        R"({"id": "hero", "template": "ZunoPlayer"}, {"id": "bar", "name": "Bar", "transform": {"position": [3, 6, 4]}}, )" +
+            button("Leap", "JumpToAPoint", R"("arguments": [{"ref": "#bar"}, 45])") + ", " +
+            button("Hook", "SetVelocityToJump", R"("arguments": [{"ref": "#bar"}, 1])") + ", " +
+            button("Brace", "OverrideDeathAnim", R"("argument": "Anim/Dive")"));
+    ASSERT_TRUE(Start());
+    ZunoPlayerController* p = Player();
+    const Vector3 start = p->transform().position(), bar = Obj("Bar")->transform().position();
+    p->rigidbody()->isKinematic = false;
+
+    ASSERT_TRUE(Obj("Leap")->GetComponent<engine::Button>()->Click());
+    EXPECT_GT(Flat(p->rigidbody()->velocity(), bar - start), 0.999f) << "launched toward the object";
+
+    p->rigidbody()->isKinematic = true;
+    ASSERT_TRUE(Obj("Hook")->GetComponent<engine::Button>()->Click());
+    tw.StepSeconds(1.1);
+    EXPECT_LT(Vector3::Distance(p->transform().position(), HookOf(*p, Obj("Bar")->transform())), 0.2f);
+
+    ASSERT_TRUE(Obj("Brace")->GetComponent<engine::Button>()->Click());
+    EXPECT_TRUE(p->overridesDeath());
+    EXPECT_EQ(tw.log().Count(engine::LogLevel::Error), 0) << tw.log().Text();
+}
 
 TEST_F(PlayerFixture, TheWalkBackMovesAUnitASecondAndClearsTheMoves) {
     ASSERT_TRUE(Start());
