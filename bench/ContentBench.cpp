@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/EngineTypes.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;

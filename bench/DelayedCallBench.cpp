@@ -4,6 +4,7 @@
 #include <queue>
 #include <vector>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;

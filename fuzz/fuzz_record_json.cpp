@@ -8,6 +8,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/reflect/JsonRecord.h"
+#include "engine/reflect/TypeBuilder.h"
 
 using namespace engine;
 

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -78,6 +80,14 @@ Json JsonCodec<std::shared_ptr<AnimationClip>>::Write(const std::shared_ptr<Anim
     if (!clip) return nullptr;
     if (!clip->assetPath().empty()) return Json{{"asset", clip->assetPath()}};
     return WriteRecordFields(TypeOf<AnimationClip>(), clip.get(), ctx);
+}
+
+void AnimationClip::Reflect(TypeBuilder<AnimationClip>& t) {
+    t.Field("name", &AnimationClip::name)
+        .Field("length", &AnimationClip::length)
+        .Field("loop", &AnimationClip::loop)
+        .Field("events", &AnimationClip::events)
+        .Field("curves", &AnimationClip::curves);
 }
 
 } // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/anim/AnimationEvent.h"
 #include "engine/anim/ClipCurve.h"
 #include "engine/content/Asset.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
@@ -23,13 +23,7 @@ public:
 
     void AfterLoad(ReadContext& ctx) override;
 
-    static void Reflect(TypeBuilder<AnimationClip>& t) {
-        t.Field("name", &AnimationClip::name)
-            .Field("length", &AnimationClip::length)
-            .Field("loop", &AnimationClip::loop)
-            .Field("events", &AnimationClip::events)
-            .Field("curves", &AnimationClip::curves);
-    }
+    static void Reflect(TypeBuilder<AnimationClip>& t);
 };
 
 // A clip field reads {"asset": "Anim/Wave"} or an inline clip {"name": ..., "length": ..., ...}.

@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <algorithm>
 #include <cmath>
 

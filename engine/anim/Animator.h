@@ -12,8 +12,8 @@
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/Vector3.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 

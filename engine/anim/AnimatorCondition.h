@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
@@ -15,11 +15,7 @@ struct AnimatorCondition {
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     float threshold = 0;
 
-    static void Reflect(TypeBuilder<AnimatorCondition>& t) {
-        t.Field("parameter", &AnimatorCondition::parameter)
-            .Field("mode", &AnimatorCondition::mode)
-            .Field("threshold", &AnimatorCondition::threshold);
-    }
+    static void Reflect(TypeBuilder<AnimatorCondition>& t);
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Log.h"
 
@@ -266,6 +268,12 @@ void AnimatorController::AfterLoad(ReadContext& ctx) {
         }
     }
     isBuilt_ = ctx.errors().size() == before;
+}
+
+void AnimatorController::Reflect(TypeBuilder<AnimatorController>& t) {
+    t.Field("parameters", &AnimatorController::parameters)
+        .Field("clips", &AnimatorController::clips)
+        .Field("layers", &AnimatorController::layers);
 }
 
 } // namespace engine

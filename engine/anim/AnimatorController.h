@@ -11,7 +11,7 @@
 #include "engine/anim/AnimatorLayer.h"
 #include "engine/anim/AnimatorParameter.h"
 #include "engine/content/Asset.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
@@ -27,11 +27,7 @@ public:
     // Checks names and builds the lookup tables below; a controller made in code calls it too.
     void AfterLoad(ReadContext& ctx) override;
 
-    static void Reflect(TypeBuilder<AnimatorController>& t) {
-        t.Field("parameters", &AnimatorController::parameters)
-            .Field("clips", &AnimatorController::clips)
-            .Field("layers", &AnimatorController::layers);
-    }
+    static void Reflect(TypeBuilder<AnimatorController>& t);
 
     // What AfterLoad builds: indices instead of names, for the animators that play it.
     struct Condition {

@@ -5,7 +5,7 @@
 
 #include "engine/anim/AnimatorState.h"
 #include "engine/anim/AnimatorTransition.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
@@ -18,13 +18,7 @@ struct AnimatorLayer {
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
 
-    static void Reflect(TypeBuilder<AnimatorLayer>& t) {
-        t.Field("name", &AnimatorLayer::name)
-            .Field("weight", &AnimatorLayer::weight)
-            .Field("defaultState", &AnimatorLayer::defaultState)
-            .Field("states", &AnimatorLayer::states)
-            .Field("transitions", &AnimatorLayer::transitions);
-    }
+    static void Reflect(TypeBuilder<AnimatorLayer>& t);
 };
 
 } // namespace engine

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
@@ -16,13 +16,7 @@ struct AnimatorParameter {
     int defaultInt = 0;
     bool defaultBool = false; // also a trigger that starts set
 
-    static void Reflect(TypeBuilder<AnimatorParameter>& t) {
-        t.Field("name", &AnimatorParameter::name)
-            .Field("type", &AnimatorParameter::type)
-            .Field("defaultFloat", &AnimatorParameter::defaultFloat)
-            .Field("defaultInt", &AnimatorParameter::defaultInt)
-            .Field("defaultBool", &AnimatorParameter::defaultBool);
-    }
+    static void Reflect(TypeBuilder<AnimatorParameter>& t);
 };
 
 } // namespace engine

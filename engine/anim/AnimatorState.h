@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
@@ -16,13 +16,7 @@ struct AnimatorState {
     std::string speedParameter;
     std::vector<std::string> behaviours;
 
-    static void Reflect(TypeBuilder<AnimatorState>& t) {
-        t.Field("name", &AnimatorState::name)
-            .Field("clip", &AnimatorState::clip)
-            .Field("speed", &AnimatorState::speed)
-            .Field("speedParameter", &AnimatorState::speedParameter)
-            .Field("behaviours", &AnimatorState::behaviours);
-    }
+    static void Reflect(TypeBuilder<AnimatorState>& t);
 };
 
 } // namespace engine

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorCondition.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
@@ -34,17 +34,7 @@ struct AnimatorTransition {
     bool canTransitionToSelf = false; // an AnyState transition may restart the state it leads to
     TransitionInterruptionSource interruptionSource = TransitionInterruptionSource::None;
 
-    static void Reflect(TypeBuilder<AnimatorTransition>& t) {
-        t.Field("from", &AnimatorTransition::from)
-            .Field("to", &AnimatorTransition::to)
-            .Field("conditions", &AnimatorTransition::conditions)
-            .Field("hasExitTime", &AnimatorTransition::hasExitTime)
-            .Field("exitTime", &AnimatorTransition::exitTime)
-            .Field("duration", &AnimatorTransition::duration)
-            .Field("offset", &AnimatorTransition::offset)
-            .Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf)
-            .Field("interruptionSource", &AnimatorTransition::interruptionSource);
-    }
+    static void Reflect(TypeBuilder<AnimatorTransition>& t);
 };
 
 } // namespace engine

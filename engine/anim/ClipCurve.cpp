@@ -1,5 +1,7 @@
 #include "engine/anim/ClipCurve.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace engine {
 
 namespace {
@@ -37,6 +39,12 @@ const char* ToString(ClipProperty p) {
     for (const Named& n : kProperties)
         if (n.property == p) return n.name;
     return "?";
+}
+
+void ClipCurve::Reflect(TypeBuilder<ClipCurve>& t) {
+    t.Field("path", &ClipCurve::path)
+        .Field("property", &ClipCurve::property)
+        .Field("curve", &ClipCurve::curve);
 }
 
 } // namespace engine

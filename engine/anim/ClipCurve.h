@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/AnimationCurve.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 
@@ -35,11 +35,7 @@ struct ClipCurve {
     AnimationCurve curve;
     ClipProperty parsed = ClipProperty::PositionX; // set when the clip is checked
 
-    static void Reflect(TypeBuilder<ClipCurve>& t) {
-        t.Field("path", &ClipCurve::path)
-            .Field("property", &ClipCurve::property)
-            .Field("curve", &ClipCurve::curve);
-    }
+    static void Reflect(TypeBuilder<ClipCurve>& t);
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/anim/EventRelay.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -21,6 +23,10 @@ void EventRelay::Relay(std::string_view signal) {
     for (const SignalBinding& b : signals)
         if (b.name == signal) bound.push_back(b);
     for (const SignalBinding& b : bound) InvokeAll(b.calls);
+}
+
+void EventRelay::Reflect(TypeBuilder<EventRelay>& t) {
+    t.Field("signals", &EventRelay::signals).Method("Relay", &EventRelay::Relay);
 }
 
 } // namespace engine

@@ -7,7 +7,7 @@
 
 #include "engine/anim/SignalBinding.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
@@ -21,9 +21,7 @@ public:
     void Relay(std::string_view signal);
     bool HasSignal(std::string_view signal) const;
 
-    static void Reflect(TypeBuilder<EventRelay>& t) {
-        t.Field("signals", &EventRelay::signals).Method("Relay", &EventRelay::Relay);
-    }
+    static void Reflect(TypeBuilder<EventRelay>& t);
 
 private:
     std::unordered_set<std::string> warned_;

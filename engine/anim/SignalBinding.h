@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/anim/RelayCall.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
@@ -13,9 +13,7 @@ struct SignalBinding {
     std::string name;
     std::vector<RelayCall> calls;
 
-    static void Reflect(TypeBuilder<SignalBinding>& t) {
-        t.Field("name", &SignalBinding::name).Field("calls", &SignalBinding::calls);
-    }
+    static void Reflect(TypeBuilder<SignalBinding>& t);
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/anim/TimelineAsset.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <algorithm>
 
 #include "engine/reflect/ReadContext.h"
@@ -29,6 +31,10 @@ void TimelineAsset::AfterLoad(ReadContext& ctx) {
     }
     std::stable_sort(signals.begin(), signals.end(),
                      [](const TimelineSignal& a, const TimelineSignal& b) { return a.time < b.time; });
+}
+
+void TimelineAsset::Reflect(TypeBuilder<TimelineAsset>& t) {
+    t.Field("length", &TimelineAsset::length).Field("signals", &TimelineAsset::signals);
 }
 
 } // namespace engine

@@ -4,7 +4,7 @@
 
 #include "engine/anim/TimelineSignal.h"
 #include "engine/content/Asset.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
@@ -18,9 +18,7 @@ public:
 
     void AfterLoad(ReadContext& ctx) override;
 
-    static void Reflect(TypeBuilder<TimelineAsset>& t) {
-        t.Field("length", &TimelineAsset::length).Field("signals", &TimelineAsset::signals);
-    }
+    static void Reflect(TypeBuilder<TimelineAsset>& t);
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/anim/TimelinePlayer.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <algorithm>
 #include <cmath>
 

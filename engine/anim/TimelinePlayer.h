@@ -9,7 +9,7 @@
 #include "engine/anim/SignalBinding.h"
 #include "engine/anim/TimelineAsset.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 

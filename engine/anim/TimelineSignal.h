@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
@@ -11,9 +11,7 @@ struct TimelineSignal {
     float time = 0;
     std::string name;
 
-    static void Reflect(TypeBuilder<TimelineSignal>& t) {
-        t.Field("time", &TimelineSignal::time).Field("name", &TimelineSignal::name);
-    }
+    static void Reflect(TypeBuilder<TimelineSignal>& t);
 };
 
 } // namespace engine

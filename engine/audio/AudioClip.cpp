@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <cmath>
 
 #include "engine/reflect/ReadContext.h"

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/audio/AudioWorld.h"
 
 namespace engine {
@@ -22,6 +24,10 @@ bool AudioListener::pause() {
 
 void AudioListener::SetPause(bool paused) {
     if (World* w = World::CurrentOrNull()) AudioWorld::For(*w).SetPaused(paused);
+}
+
+void AudioListener::Reflect(TypeBuilder<AudioListener>& t) {
+    (void)t;
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ public:
     static bool pause();
     static void SetPause(bool paused);
 
-    static void Reflect(TypeBuilder<AudioListener>& t) { (void)t; }
+    static void Reflect(TypeBuilder<AudioListener>& t);
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <algorithm>
 
 #include "engine/core/World.h"

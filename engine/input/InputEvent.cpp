@@ -1,5 +1,7 @@
 #include "engine/input/InputEvent.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <array>
 #include <cmath>
 #include <utility>

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/TypeIdentity.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector2.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 

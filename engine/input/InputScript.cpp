@@ -1,4 +1,5 @@
 #include "engine/input/InputScript.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "engine/input/InputScriptPlayer.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include "engine/core/Log.h"
 #include "engine/input/InputManager.h"

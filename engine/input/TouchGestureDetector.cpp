@@ -1,4 +1,5 @@
 #include "engine/input/TouchGestureDetector.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

@@ -1,5 +1,7 @@
 #include "engine/input/VirtualJoystick.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/input/InputManager.h"
 

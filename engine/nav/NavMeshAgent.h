@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshPath.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 

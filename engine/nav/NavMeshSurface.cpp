@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshSurface.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

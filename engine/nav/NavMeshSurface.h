@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/Vector3.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 

@@ -1,4 +1,5 @@
 #include "engine/packages/IKComponent.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include "engine/math/Mathf.h"
 

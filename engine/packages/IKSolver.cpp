@@ -1,5 +1,7 @@
 #include "engine/packages/IKSolver.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace engine {
 
 void IKSolver::Reflect(TypeBuilder<IKSolver>& t) {

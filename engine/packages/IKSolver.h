@@ -2,8 +2,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/Vector3.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 

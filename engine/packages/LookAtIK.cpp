@@ -1,4 +1,5 @@
 #include "engine/packages/LookAtIK.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 

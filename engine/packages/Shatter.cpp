@@ -1,5 +1,7 @@
 #include "engine/packages/Shatter.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <algorithm>
 #include <cmath>
 

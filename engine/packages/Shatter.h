@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/packages/TextLabel3D.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace engine {
 
 void TextLabel3D::Reflect(TypeBuilder<TextLabel3D>& t) {

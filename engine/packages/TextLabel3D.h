@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/Color.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 

@@ -1,4 +1,5 @@
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include "engine/physics/ShapeRules.h"
 

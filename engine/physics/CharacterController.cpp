@@ -1,4 +1,5 @@
 #include "engine/physics/CharacterController.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>

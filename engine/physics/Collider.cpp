@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <cstring>
 
 #include "engine/core/GameObject.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 

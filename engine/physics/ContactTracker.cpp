@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace engine {
 

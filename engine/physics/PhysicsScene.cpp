@@ -10,6 +10,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/ShapeRules.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 

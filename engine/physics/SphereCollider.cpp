@@ -1,4 +1,5 @@
 #include "engine/physics/SphereCollider.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include "engine/physics/ShapeRules.h"
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/reflect/ValueCodec.h"
@@ -60,167 +61,120 @@ template <class A> std::remove_cvref_t<A> ConvertArg(const CallArg& arg) {
     ThrowArgumentMismatch(kind, arg);
 }
 
-template <class T> TypeInfo& BuildType();
-
 } // namespace detail
 
-// The one list of a type's fields and operations, in declaration order:
-//   void Bomb::Reflect(TypeBuilder<Bomb>& t) { t.Field("fuse", &Bomb::fuse).Method("Explode",
-//   &Bomb::Explode); }
-template <class T> class TypeBuilder {
-public:
-    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
-
-    template <class M, class C> TypeBuilder& Field(std::string_view name, M C::*member) {
-        static_assert(std::is_base_of_v<C, T>);
-        FieldInfo f;
-        f.name = std::string(name);
-        f.read = [member](void* object, const Json& j, ReadContext& ctx) {
-            ReadValue(j, static_cast<T*>(object)->*member, ctx);
-        };
-        f.write = [member](const void* object, WriteContext& ctx) {
-            return Json(WriteValue(static_cast<const T*>(object)->*member, ctx));
-        };
-        Put(info_.fields, std::move(f));
-        return *this;
-    }
-
-    // A string field naming content the game loads by itself when it runs (a template to copy):
-    // `zuno check` looks the name up. Empty names none.
-    template <class C> TypeBuilder& Field(std::string_view name, std::string C::*member, ContentKind names) {
-        Field(name, member);
-        for (FieldInfo& f : info_.fields)
-            if (f.name == name)
-                f.read = [member, names](void* object, const Json& j, ReadContext& ctx) {
-                    std::string& value = static_cast<T*>(object)->*member;
-                    size_t before = ctx.errors().size();
-                    ReadValue(j, value, ctx);
-                    if (ctx.errors().size() == before && !value.empty()) ctx.UseName(names, value);
-                };
-        return *this;
-    }
-
-    template <class C, class R, class... A> TypeBuilder& Method(std::string_view name, R (C::*fn)(A...)) {
-        return AddMethod<C, R, A...>(name, fn);
-    }
-    template <class C, class R, class... A>
-    TypeBuilder& Method(std::string_view name, R (C::*fn)(A...) const) {
-        return AddMethod<C, R, A...>(name, fn);
-    }
-
-    // Takes over the fields and operations of a reflected base class, before this type's own.
-    template <class B> TypeBuilder& Base() {
-        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
-        const TypeInfo& b = TypeOf<B>();
-        info_.base = &b;
-        for (const FieldInfo& f : b.fields) {
-            FieldInfo g;
-            g.name = f.name;
-            g.read = [r = f.read](void* o, const Json& j, ReadContext& ctx) {
-                r(static_cast<B*>(static_cast<T*>(o)), j, ctx);
-            };
-            g.write = [w = f.write](const void* o, WriteContext& ctx) {
-                return w(static_cast<const B*>(static_cast<const T*>(o)), ctx);
-            };
-            Put(info_.fields, std::move(g));
-        }
-        for (const MethodInfo& m : b.methods) {
-            MethodInfo n;
-            n.name = m.name;
-            n.arg = m.arg;
-            n.args = m.args;
-            n.call = [c = m.call](void* o, const CallArg& arg) {
-                c(static_cast<B*>(static_cast<T*>(o)), arg);
-            };
-            n.callWith = [c = m.callWith](void* o, std::span<const CallArg> args) {
-                c(static_cast<B*>(static_cast<T*>(o)), args);
-            };
-            Put(info_.methods, std::move(n));
-        }
-        return *this;
-    }
-
-private:
-    template <class C, class R, class... A, class Fn> TypeBuilder& AddMethod(std::string_view name, Fn fn) {
-        static_assert(std::is_base_of_v<C, T>);
-        constexpr size_t kCount = sizeof...(A);
-        MethodInfo m;
-        m.name = std::string(name);
-        m.args = {detail::ArgKindOf<A>()...};
-        if constexpr (kCount > 0) m.arg = m.args.front();
-        auto run = [fn](void* object, std::span<const CallArg> args) {
-            if (args.size() != kCount) detail::ThrowArgumentCount(kCount, args.size());
-            T* self = static_cast<T*>(object);
-            [&]<size_t... I>(std::index_sequence<I...>) {
-                if constexpr (std::is_same_v<R, Routine>) {
-                    static_assert(std::is_base_of_v<Component, T>, "only components run routines");
-                    self->StartCoroutine((self->*fn)(detail::ConvertArg<A>(args[I])...));
-                } else {
-                    (void)(self->*fn)(detail::ConvertArg<A>(args[I])...);
-                }
-            }
-            (std::index_sequence_for<A...>{});
-        };
-        m.callWith = run;
-        m.call = [run](void* object, const CallArg& arg) {
-            if constexpr (kCount == 0)
-                run(object, {});
-            else
-                run(object, std::span<const CallArg>(&arg, 1));
-        };
-        Put(info_.methods, std::move(m));
-        return *this;
-    }
-
-    template <class Info> static void Put(std::vector<Info>& list, Info item) {
-        for (auto& existing : list)
-            if (existing.name == item.name) {
-                existing = std::move(item);
-                return;
-            }
-        list.push_back(std::move(item));
-    }
-
-    TypeInfo& info_;
-};
-
-namespace detail {
-template <class T> TypeInfo& BuildType() {
-    bool created = false;
-    TypeInfo& info = TypeRegistry::Storage(typeid(T), created);
-    if (!created) return info;
-    info.cppType = typeid(T);
-    info.name = DemangledName(typeid(T));
-    if constexpr (std::is_base_of_v<Component, T>) {
-        info.isComponent = true;
-        info.hooks = HooksOf<T>();
-        if constexpr ((HooksOf<T>() & kHookUpdate) != 0) info.walks[0] = &WalkUpdate<T>;
-        if constexpr ((HooksOf<T>() & kHookLateUpdate) != 0) info.walks[1] = &WalkLateUpdate<T>;
-        if constexpr ((HooksOf<T>() & kHookFixedUpdate) != 0) info.walks[2] = &WalkFixedUpdate<T>;
-        info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
-    } else {
-        info.isAsset = std::is_base_of_v<Asset, T>;
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-            info.createShared = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
-            if constexpr (std::is_base_of_v<Asset, T>) {
-                info.createAsset = [] { return std::shared_ptr<Asset>(std::make_shared<T>()); };
-                info.fromAsset = [](Asset* a) -> void* { return static_cast<T*>(a); };
-            }
-        }
-    }
-    if constexpr (Reflected<T>) {
-        TypeBuilder<T> builder(info);
-        T::Reflect(builder);
-    }
-    return info;
+template <class T>
+template <class M, class C>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string_view name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo f;
+    f.name = std::string(name);
+    f.read = [member](void* object, const Json& j, ReadContext& ctx) {
+        ReadValue(j, static_cast<T*>(object)->*member, ctx);
+    };
+    f.write = [member](const void* object, WriteContext& ctx) {
+        return Json(WriteValue(static_cast<const T*>(object)->*member, ctx));
+    };
+    Put(info_.fields, std::move(f));
+    return *this;
 }
-} // namespace detail
 
-template <class T> const TypeInfo& TypeOf() {
-    static TypeInfo& info = detail::BuildType<T>();
-    return info;
+template <class T>
+template <class C>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string_view name, std::string C::*member, ContentKind names) {
+    Field(name, member);
+    for (FieldInfo& f : info_.fields)
+        if (f.name == name)
+            f.read = [member, names](void* object, const Json& j, ReadContext& ctx) {
+                std::string& value = static_cast<T*>(object)->*member;
+                size_t before = ctx.errors().size();
+                ReadValue(j, value, ctx);
+                if (ctx.errors().size() == before && !value.empty()) ctx.UseName(names, value);
+            };
+    return *this;
+}
+
+template <class T>
+template <class C, class R, class... A>
+TypeBuilder<T>& TypeBuilder<T>::Method(std::string_view name, R (C::*fn)(A...)) {
+    return AddMethod<C, R, A...>(name, fn);
+}
+
+template <class T>
+template <class C, class R, class... A>
+TypeBuilder<T>& TypeBuilder<T>::Method(std::string_view name, R (C::*fn)(A...) const) {
+    return AddMethod<C, R, A...>(name, fn);
+}
+
+template <class T> template <class B> TypeBuilder<T>& TypeBuilder<T>::Base() {
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
+    const TypeInfo& b = TypeOf<B>();
+    info_.base = &b;
+    for (const FieldInfo& f : b.fields) {
+        FieldInfo g;
+        g.name = f.name;
+        g.read = [r = f.read](void* o, const Json& j, ReadContext& ctx) {
+            r(static_cast<B*>(static_cast<T*>(o)), j, ctx);
+        };
+        g.write = [w = f.write](const void* o, WriteContext& ctx) {
+            return w(static_cast<const B*>(static_cast<const T*>(o)), ctx);
+        };
+        Put(info_.fields, std::move(g));
+    }
+    for (const MethodInfo& m : b.methods) {
+        MethodInfo n;
+        n.name = m.name;
+        n.arg = m.arg;
+        n.args = m.args;
+        n.call = [c = m.call](void* o, const CallArg& arg) { c(static_cast<B*>(static_cast<T*>(o)), arg); };
+        n.callWith = [c = m.callWith](void* o, std::span<const CallArg> args) {
+            c(static_cast<B*>(static_cast<T*>(o)), args);
+        };
+        Put(info_.methods, std::move(n));
+    }
+    return *this;
+}
+
+template <class T>
+template <class C, class R, class... A, class Fn>
+TypeBuilder<T>& TypeBuilder<T>::AddMethod(std::string_view name, Fn fn) {
+    static_assert(std::is_base_of_v<C, T>);
+    constexpr size_t kCount = sizeof...(A);
+    MethodInfo m;
+    m.name = std::string(name);
+    m.args = {detail::ArgKindOf<A>()...};
+    if constexpr (kCount > 0) m.arg = m.args.front();
+    auto run = [fn](void* object, std::span<const CallArg> args) {
+        if (args.size() != kCount) detail::ThrowArgumentCount(kCount, args.size());
+        T* self = static_cast<T*>(object);
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            if constexpr (std::is_same_v<R, Routine>) {
+                static_assert(std::is_base_of_v<Component, T>, "only components run routines");
+                self->StartCoroutine((self->*fn)(detail::ConvertArg<A>(args[I])...));
+            } else {
+                (void)(self->*fn)(detail::ConvertArg<A>(args[I])...);
+            }
+        }
+        (std::index_sequence_for<A...>{});
+    };
+    m.callWith = run;
+    m.call = [run](void* object, const CallArg& arg) {
+        if constexpr (kCount == 0)
+            run(object, {});
+        else
+            run(object, std::span<const CallArg>(&arg, 1));
+    };
+    Put(info_.methods, std::move(m));
+    return *this;
+}
+
+template <class T> template <class Info> void TypeBuilder<T>::Put(std::vector<Info>& list, Info item) {
+    for (auto& existing : list)
+        if (existing.name == item.name) {
+            existing = std::move(item);
+            return;
+        }
+    list.push_back(std::move(item));
 }
 
 template <class T> const TypeInfo& TypeRegistry::Register(std::string_view name) {

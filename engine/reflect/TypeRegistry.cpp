@@ -38,6 +38,26 @@ TypeInfo& TypeRegistry::Storage(std::type_index type, bool& created) {
     return *it->second;
 }
 
+TypeInfo& BuildType(const TypeFacts& f) {
+    bool created = false;
+    TypeInfo& info = TypeRegistry::Storage(*f.type, created);
+    if (!created) return info;
+    info.cppType = *f.type;
+    info.name = DemangledName(*f.type);
+    info.isComponent = f.isComponent;
+    info.isAsset = f.isAsset;
+    info.hooks = f.hooks;
+    std::copy(std::begin(f.walks), std::end(f.walks), std::begin(info.walks));
+    info.fromComponent = f.fromComponent;
+    if (f.createComponent)
+        info.createComponent = [make = f.createComponent] { return std::unique_ptr<Component>(make()); };
+    if (f.createShared) info.createShared = f.createShared;
+    if (f.createAsset) info.createAsset = f.createAsset;
+    info.fromAsset = f.fromAsset;
+    if (f.reflect) f.reflect(info);
+    return info;
+}
+
 void TypeRegistry::SetName(TypeInfo& info, std::string_view name) {
     auto& s = State();
     if (!info.name.empty()) {

@@ -8,16 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/TypeIdentity.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
-
-template <class T> class TypeBuilder;
-
-template <class T>
-concept Reflected = requires(TypeBuilder<T>& b) {
-    T::Reflect(b);
-};
 
 // Every type the content can name. Namespaced classes are registered as "BombArena.Bomb".
 class TypeRegistry {

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"

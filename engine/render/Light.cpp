@@ -1,5 +1,7 @@
 #include "engine/render/Light.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace engine {
 
 void Light::Reflect(TypeBuilder<Light>& t) {

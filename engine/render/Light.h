@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/Color.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/content/Asset.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/Color.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/NamedValues.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <array>
 
 #include "engine/reflect/ReadContext.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/content/Asset.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 

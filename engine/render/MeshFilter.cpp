@@ -1,5 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace engine {
 
 std::shared_ptr<Mesh> MeshFilter::mesh() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -8,7 +8,7 @@ namespace engine {
 // Draws the mesh of the object's MeshFilter with its materials.
 class MeshRenderer : public Renderer {
 public:
-    static void Reflect(TypeBuilder<MeshRenderer>& t) { t.Base<Renderer>(); }
+    static void Reflect(TypeBuilder<MeshRenderer>& t);
 };
 
 } // namespace engine

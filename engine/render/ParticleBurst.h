@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
@@ -12,12 +12,7 @@ struct ParticleBurst {
     int cycles = 1;
     float interval = 0.01f;
 
-    static void Reflect(TypeBuilder<ParticleBurst>& t) {
-        t.Field("time", &ParticleBurst::time)
-            .Field("count", &ParticleBurst::count)
-            .Field("cycles", &ParticleBurst::cycles)
-            .Field("interval", &ParticleBurst::interval);
-    }
+    static void Reflect(TypeBuilder<ParticleBurst>& t);
 };
 
 } // namespace engine

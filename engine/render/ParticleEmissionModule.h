@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/render/ParticleBurst.h"
 
 namespace engine {
@@ -13,11 +13,7 @@ struct ParticleEmissionModule {
     float rateOverTime = 10; // particles per second
     std::vector<ParticleBurst> bursts;
 
-    static void Reflect(TypeBuilder<ParticleEmissionModule>& t) {
-        t.Field("enabled", &ParticleEmissionModule::enabled)
-            .Field("rateOverTime", &ParticleEmissionModule::rateOverTime)
-            .Field("bursts", &ParticleEmissionModule::bursts);
-    }
+    static void Reflect(TypeBuilder<ParticleEmissionModule>& t);
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/Color.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/MinMaxCurve.h"
 
 namespace engine {
@@ -24,20 +24,7 @@ struct ParticleMainModule {
     int maxParticles = 1000;
     ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
 
-    static void Reflect(TypeBuilder<ParticleMainModule>& t) {
-        t.Field("duration", &ParticleMainModule::duration)
-            .Field("loop", &ParticleMainModule::loop)
-            .Field("startDelay", &ParticleMainModule::startDelay)
-            .Field("startLifetime", &ParticleMainModule::startLifetime)
-            .Field("startSpeed", &ParticleMainModule::startSpeed)
-            .Field("startSize", &ParticleMainModule::startSize)
-            .Field("startColor", &ParticleMainModule::startColor)
-            .Field("simulationSpeed", &ParticleMainModule::simulationSpeed)
-            .Field("useUnscaledTime", &ParticleMainModule::useUnscaledTime)
-            .Field("playOnAwake", &ParticleMainModule::playOnAwake)
-            .Field("maxParticles", &ParticleMainModule::maxParticles)
-            .Field("stopAction", &ParticleMainModule::stopAction);
-    }
+    static void Reflect(TypeBuilder<ParticleMainModule>& t);
 };
 
 } // namespace engine

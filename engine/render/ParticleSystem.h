@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/render/ParticleEmissionModule.h"
 #include "engine/render/ParticleMainModule.h"
 

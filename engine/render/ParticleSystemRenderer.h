@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -8,7 +8,7 @@ namespace engine {
 // Draws the particles of the object's ParticleSystem with its materials.
 class ParticleSystemRenderer : public Renderer {
 public:
-    static void Reflect(TypeBuilder<ParticleSystemRenderer>& t) { t.Base<Renderer>(); }
+    static void Reflect(TypeBuilder<ParticleSystemRenderer>& t);
 };
 
 } // namespace engine

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/render/QualityProfile.h"
 
 namespace engine {

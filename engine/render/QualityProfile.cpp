@@ -1,5 +1,7 @@
 #include "engine/render/QualityProfile.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/reflect/ReadContext.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace engine {
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {

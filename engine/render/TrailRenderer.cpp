@@ -1,5 +1,7 @@
 #include "engine/render/TrailRenderer.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <algorithm>
 #include <cmath>
 

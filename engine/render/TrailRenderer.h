@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Gradient.h"
 #include "engine/math/Vector3.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace engine {
 
 bool Button::Click() {

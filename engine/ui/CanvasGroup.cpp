@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"

@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <cmath>
 
 #include "engine/math/Mathf.h"

@@ -1,5 +1,7 @@
 #include "engine/ui/Label.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace engine {
 
 void Label::Reflect(TypeBuilder<Label>& t) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

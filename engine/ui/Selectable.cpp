@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/ui/UIRect.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderWorld.h"

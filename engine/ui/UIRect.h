@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/Vector2.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {

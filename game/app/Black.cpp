@@ -1,5 +1,7 @@
 #include "game/app/Black.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace game {
 
 void Black::Reflect(engine::TypeBuilder<Black>& t) {

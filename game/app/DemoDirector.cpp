@@ -1,4 +1,5 @@
 #include "game/app/DemoDirector.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace game {
 
@@ -19,15 +19,7 @@ struct AudioClipsZuno {
     int lastPlayed = 0; // written while playing
     std::vector<std::shared_ptr<engine::AudioClip>> clip;
 
-    static void Reflect(engine::TypeBuilder<AudioClipsZuno>& t) {
-        t.Field("name", &AudioClipsZuno::name)
-            .Field("id", &AudioClipsZuno::id)
-            .Field("volume", &AudioClipsZuno::volume)
-            .Field("pitch", &AudioClipsZuno::pitch)
-            .Field("loop", &AudioClipsZuno::loop)
-            .Field("lastPlayed", &AudioClipsZuno::lastPlayed)
-            .Field("clip", &AudioClipsZuno::clip);
-    }
+    static void Reflect(engine::TypeBuilder<AudioClipsZuno>& t);
 };
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/audio/GiveMeTheMusic.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace game {
 
 void GiveMeTheMusic::Reflect(engine::TypeBuilder<GiveMeTheMusic>& t) {

@@ -1,5 +1,7 @@
 #include "game/audio/MakeNoiseZuno.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace game {
 
 void MakeNoiseZuno::Reflect(engine::TypeBuilder<MakeNoiseZuno>& t) {

@@ -1,5 +1,7 @@
 #include "game/audio/VibrationController.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace game {
 
 void VibrationController::Reflect(engine::TypeBuilder<VibrationController>& t) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ public:
     // Every shake asked for, in order.
     std::vector<Request> requests;
 
-    static void Reflect(engine::TypeBuilder<CamShake>& t) { t.Field("_time", &CamShake::_time); }
+    static void Reflect(engine::TypeBuilder<CamShake>& t);
 };
 
 } // namespace game

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace game {
 
@@ -18,11 +18,7 @@ public:
     // Every call, by name with its duration, for tests and transcripts.
     std::vector<std::string> calls;
 
-    static void Reflect(engine::TypeBuilder<CamSlowMotionDelay>& t) {
-        t.Method("StartSlowMotionDelay", &CamSlowMotionDelay::StartSlowMotionDelay)
-            .Method("SlowMotionEffect", &CamSlowMotionDelay::SlowMotionEffect)
-            .Method("EndMotionEffect", &CamSlowMotionDelay::EndMotionEffect);
-    }
+    static void Reflect(engine::TypeBuilder<CamSlowMotionDelay>& t);
 
 private:
     void Record(const char* name, float duration);

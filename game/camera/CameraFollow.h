@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 #include "game/level/CamSetup.h"
 #include "game/player/ZunoPlayerController.h"
 
@@ -19,9 +19,7 @@ public:
     void Setup(ZunoPlayerController* player) { _player = player; }
     void SetCamControlValues(const std::shared_ptr<CamSetup>& setup) { _currentCamSetup = setup; }
 
-    static void Reflect(engine::TypeBuilder<CameraFollow>& t) {
-        t.Field("_defaultCamSetup", &CameraFollow::_defaultCamSetup);
-    }
+    static void Reflect(engine::TypeBuilder<CameraFollow>& t);
 };
 
 } // namespace game

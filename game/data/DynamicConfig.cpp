@@ -1,5 +1,7 @@
 #include "game/data/DynamicConfig.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace game {
 
 void DynamicConfig::Reflect(engine::TypeBuilder<DynamicConfig>& t) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/data/GameConfig.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <algorithm>
 
 #include "engine/reflect/ReadContext.h"

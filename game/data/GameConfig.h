@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/render/QualityProfile.h"
 #include "game/data/DynamicConfig.h"
 #include "game/data/Enums.h"

@@ -1,5 +1,7 @@
 #include "game/data/GameDatas.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace game {
 
 void GameDatas::Reflect(engine::TypeBuilder<GameDatas>& t) {

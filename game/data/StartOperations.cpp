@@ -1,5 +1,7 @@
 #include "game/data/StartOperations.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <charconv>
 
 #include "engine/core/Log.h"

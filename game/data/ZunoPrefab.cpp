@@ -1,5 +1,7 @@
 #include "game/data/ZunoPrefab.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/core/World.h"
 #include "game/app/Black.h"
 #include "game/app/QualityManager.h"

@@ -1,5 +1,7 @@
 #include "game/level/ActivateObject.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace game {
 
 void ActivateObject::Reflect(engine::TypeBuilder<ActivateObject>& t) {

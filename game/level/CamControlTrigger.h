@@ -12,9 +12,7 @@ class CamControlTrigger : public engine::Component {
 public:
     std::shared_ptr<CamSetup> camSetup = std::make_shared<CamSetup>();
 
-    static void Reflect(engine::TypeBuilder<CamControlTrigger>& t) {
-        t.Field("camSetup", &CamControlTrigger::camSetup);
-    }
+    static void Reflect(engine::TypeBuilder<CamControlTrigger>& t);
 };
 
 } // namespace game

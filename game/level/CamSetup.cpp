@@ -1,5 +1,7 @@
 #include "game/level/CamSetup.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace game {
 
 void CamSetup::Reflect(engine::TypeBuilder<CamSetup>& t) {

@@ -12,7 +12,7 @@ class CameraSetup : public engine::Component {
 public:
     std::shared_ptr<CamSetup> camSetup = std::make_shared<CamSetup>();
 
-    static void Reflect(engine::TypeBuilder<CameraSetup>& t) { t.Field("camSetup", &CameraSetup::camSetup); }
+    static void Reflect(engine::TypeBuilder<CameraSetup>& t);
 };
 
 } // namespace game

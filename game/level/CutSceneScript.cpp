@@ -1,5 +1,7 @@
 #include "game/level/CutSceneScript.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/core/World.h"
 #include "game/camera/CameraFollow.h"
 #include "game/level/GameManager.h"

@@ -4,7 +4,7 @@
 
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 #include "game/level/CamSetup.h"
 
 namespace game {

@@ -1,5 +1,7 @@
 #include "game/level/DeactivateMe.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/core/GameObject.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/content/Asset.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace game {
 
@@ -18,17 +18,7 @@ public:
     float zombieMaxHealth = 0;
     int maximumZombieInScene = 2;
 
-    static void Reflect(engine::TypeBuilder<DifficultySetup>& t) {
-        t.Field("enemyMaxMissChance", &DifficultySetup::enemyMaxMissChance)
-            .Field("damageMultiplayer", &DifficultySetup::damageMultiplayer)
-            .Field("enemyMinHealth", &DifficultySetup::enemyMinHealth)
-            .Field("enemyMaxHealth", &DifficultySetup::enemyMaxHealth)
-            .Field("enemyMaxArmourCount", &DifficultySetup::enemyMaxArmourCount)
-            .Field("maximumEnemyInScene", &DifficultySetup::maximumEnemyInScene)
-            .Field("zombieMinHealth", &DifficultySetup::zombieMinHealth)
-            .Field("zombieMaxHealth", &DifficultySetup::zombieMaxHealth)
-            .Field("maximumZombieInScene", &DifficultySetup::maximumZombieInScene);
-    }
+    static void Reflect(engine::TypeBuilder<DifficultySetup>& t);
 };
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/level/Eventing.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace game {
 
 void Eventing::Reflect(engine::TypeBuilder<Eventing>& t) {
@@ -34,6 +36,14 @@ void Eventing::Reflect(engine::TypeBuilder<Eventing>& t) {
         .Field("fogFollowScript", &Eventing::fogFollowScript)
         .Field("startWalkingOnBridge", &Eventing::startWalkingOnBridge)
         .Field("stopWalkingOnBridge", &Eventing::stopWalkingOnBridge);
+}
+
+void PlayAnimator::Reflect(engine::TypeBuilder<PlayAnimator>& t) {
+    t.Field("animator", &PlayAnimator::animator).Field("animTrigger", &PlayAnimator::animTrigger);
+}
+
+void SetAnimatorSpeed::Reflect(engine::TypeBuilder<SetAnimatorSpeed>& t) {
+    t.Field("animator", &SetAnimatorSpeed::animator).Field("speed", &SetAnimatorSpeed::speed);
 }
 
 } // namespace game

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 #include "game/scenery/FogFollowScript.h"
 
 namespace game {
@@ -16,9 +16,7 @@ struct PlayAnimator {
     engine::Ref<engine::Animator> animator;
     std::string animTrigger;
 
-    static void Reflect(engine::TypeBuilder<PlayAnimator>& t) {
-        t.Field("animator", &PlayAnimator::animator).Field("animTrigger", &PlayAnimator::animTrigger);
-    }
+    static void Reflect(engine::TypeBuilder<PlayAnimator>& t);
 };
 
 // A playback speed a stage event sets.
@@ -26,9 +24,7 @@ struct SetAnimatorSpeed {
     engine::Ref<engine::Animator> animator;
     float speed = 0;
 
-    static void Reflect(engine::TypeBuilder<SetAnimatorSpeed>& t) {
-        t.Field("animator", &SetAnimatorSpeed::animator).Field("speed", &SetAnimatorSpeed::speed);
-    }
+    static void Reflect(engine::TypeBuilder<SetAnimatorSpeed>& t);
 };
 
 // What a stage event does when it fires. The flags after fallPlayer that no behaviour acts on

@@ -1,5 +1,7 @@
 #include "game/level/EventingScript.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/audio/MakeNoiseZuno.h"

@@ -5,9 +5,9 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace game {
 
@@ -26,19 +26,7 @@ public:
     std::shared_ptr<engine::AnimationClip> backToNormal;
     engine::Ref<engine::Transform> followObject;
 
-    static void Reflect(engine::TypeBuilder<FPSTarget>& t) {
-        t.Field("clampValue", &FPSTarget::clampValue)
-            .Field("dynamicCrouch", &FPSTarget::dynamicCrouch)
-            .Field("dynamicCrouchValue", &FPSTarget::dynamicCrouchValue)
-            .Field("fpsPosition", &FPSTarget::fpsPosition)
-            .Field("headLookAtWeight", &FPSTarget::headLookAtWeight)
-            .Field("colliderCenter", &FPSTarget::colliderCenter)
-            .Field("colliderHeight", &FPSTarget::colliderHeight)
-            .Field("idleOverride", &FPSTarget::idleOverride)
-            .Field("deathOverride", &FPSTarget::deathOverride)
-            .Field("backToNormal", &FPSTarget::backToNormal)
-            .Field("followObject", &FPSTarget::followObject);
-    }
+    static void Reflect(engine::TypeBuilder<FPSTarget>& t);
 };
 
 } // namespace game

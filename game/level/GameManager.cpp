@@ -1,5 +1,7 @@
 #include "game/level/GameManager.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <stdexcept>
 
 #include "engine/content/Resources.h"

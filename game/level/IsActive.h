@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ public:
 
     void Start() override { isActive = true; }
 
-    static void Reflect(engine::TypeBuilder<IsActive>& t) { t.Field("isActive", &IsActive::isActive); }
+    static void Reflect(engine::TypeBuilder<IsActive>& t);
 };
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/level/KillPlayer.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/player/ZunoPlayerController.h"

@@ -1,4 +1,5 @@
 #include "game/level/LevelManagerSimple.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace game {
 

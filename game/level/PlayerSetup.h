@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace game {
 
@@ -16,11 +16,7 @@ public:
     // The mark is this object itself, whatever was authored.
     void Awake() override { playerPosition = &transform(); }
 
-    static void Reflect(engine::TypeBuilder<PlayerSetup>& t) {
-        t.Field("dontUsePlayerPosition", &PlayerSetup::dontUsePlayerPosition)
-            .Field("playerPosition", &PlayerSetup::playerPosition)
-            .Field("characterSpeed", &PlayerSetup::characterSpeed);
-    }
+    static void Reflect(engine::TypeBuilder<PlayerSetup>& t);
 };
 
 } // namespace game

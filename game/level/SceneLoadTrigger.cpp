@@ -1,5 +1,7 @@
 #include "game/level/SceneLoadTrigger.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/core/Log.h"
 
 namespace game {

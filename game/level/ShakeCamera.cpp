@@ -1,5 +1,7 @@
 #include "game/level/ShakeCamera.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/core/World.h"
 
 namespace game {

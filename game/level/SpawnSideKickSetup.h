@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 #include "game/data/Enums.h"
 
 namespace game {
@@ -15,11 +15,7 @@ public:
     int sideKickSpawnCount = 0;
     bool sideKicksHasGrenade = false;
 
-    static void Reflect(engine::TypeBuilder<SpawnSideKickSetup>& t) {
-        t.Field("spawnSideKickSkinTypes", &SpawnSideKickSetup::spawnSideKickSkinTypes)
-            .Field("sideKickSpawnCount", &SpawnSideKickSetup::sideKickSpawnCount)
-            .Field("sideKicksHasGrenade", &SpawnSideKickSetup::sideKicksHasGrenade);
-    }
+    static void Reflect(engine::TypeBuilder<SpawnSideKickSetup>& t);
 };
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/level/StageSetupSimple.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "game/level/EventingScript.h"
 
 namespace game {

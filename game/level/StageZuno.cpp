@@ -1,4 +1,5 @@
 #include "game/level/StageZuno.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include "game/level/EventingScript.h"
 

@@ -1,5 +1,7 @@
 #include "game/level/TimeLineEvents.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

@@ -1,5 +1,7 @@
 #include "game/player/AnimationSoundEvents.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/core/World.h"
 #include "game/audio/MakeNoiseZuno.h"
 #include "game/level/GameManager.h"

@@ -1,5 +1,7 @@
 #include "game/player/PlayerActiveState.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/anim/Animator.h"
 #include "game/player/ZunoPlayerController.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/anim/StateMachineBehaviour.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace game {
 

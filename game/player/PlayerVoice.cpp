@@ -1,5 +1,7 @@
 #include "game/player/PlayerVoice.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

@@ -1,5 +1,7 @@
 #include "game/player/ZunoPlayerController.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <cmath>
 #include <optional>
 

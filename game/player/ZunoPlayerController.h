@@ -10,13 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeIdentity.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/packages/AimIK.h"
 #include "engine/packages/LookAtIK.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/scenery/FogFollowScript.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <algorithm>
 
 #include "engine/core/Time.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeIdentity.h"
 
 namespace game {
 
@@ -12,10 +12,7 @@ public:
     void HideDamageIndicator() { playing = false; }
     void StartPlaying() { playing = true; }
 
-    static void Reflect(engine::TypeBuilder<DamageIndicator>& t) {
-        t.Method("HideDamageIndicator", &DamageIndicator::HideDamageIndicator)
-            .Method("StartPlaying", &DamageIndicator::StartPlaying);
-    }
+    static void Reflect(engine::TypeBuilder<DamageIndicator>& t);
 };
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/ui/UIManager.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <cmath>
 #include <cstdio>
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;

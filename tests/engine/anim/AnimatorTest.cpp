@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/StateMachineBehaviour.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;

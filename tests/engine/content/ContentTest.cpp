@@ -6,6 +6,7 @@
 
 #include "engine/content/ObjectBuilder.h"
 #include "engine/reflect/PersistentCall.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;

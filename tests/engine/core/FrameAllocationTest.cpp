@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;

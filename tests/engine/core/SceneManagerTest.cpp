@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/JsonRecord.h"
+#include "engine/reflect/TypeBuilder.h"
 
 using namespace engine;
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/EventRelay.h"
 #include "engine/reflect/PersistentCall.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;

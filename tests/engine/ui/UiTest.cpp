@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,0 +1,15 @@
+#include "engine/anim/AnimatorParameter.h"
+
+#include "engine/reflect/TypeBuilder.h"
+
+namespace engine {
+
+void AnimatorParameter::Reflect(TypeBuilder<AnimatorParameter>& t) {
+    t.Field("name", &AnimatorParameter::name)
+        .Field("type", &AnimatorParameter::type)
+        .Field("defaultFloat", &AnimatorParameter::defaultFloat)
+        .Field("defaultInt", &AnimatorParameter::defaultInt)
+        .Field("defaultBool", &AnimatorParameter::defaultBool);
+}
+
+} // namespace engine
