@@ -138,8 +138,17 @@ public:
     int64_t stepCount() const { return stepCount_; }
 
 private:
+    void AddObject(btCollisionObject& object, int layer);
+    void RemoveObject(btCollisionObject& object);
+    void Report(std::string& last, const Component& c, const std::string& problem);
+
+    // In PhysicsSceneSync.cpp.
     void Sync(bool forStep);
     void SyncCollider(int32_t slot);
+    // Rebuilds the collider's geometry when its fields or scale changed; true when it is new.
+    bool Reshape(ColliderEntry& e, bool moved);
+    void PlaceSolid(int32_t slot, bool moved, bool reshaped);
+    void PlaceOwn(int32_t slot, bool changed);
     void SyncBody(int32_t slot, bool forStep);
     void ApplySettings(BodyEntry& b);
     void RebuildShape(BodyEntry& b);
@@ -147,11 +156,8 @@ private:
     void TagBody(BodyEntry& b);
     void DetachSolid(int32_t slot);
     void MakeShape(ColliderEntry& e);
-    void AddObject(btCollisionObject& object, int layer);
-    void RemoveObject(btCollisionObject& object);
     void WakeAround(const btVector3& min, const btVector3& max);
     void WriteBack();
-    void Report(std::string& last, const Component& c, const std::string& problem);
     Rigidbody* FindOwner(const Collider& c) const;
 
     World& world_;
