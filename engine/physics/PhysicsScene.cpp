@@ -4,8 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/SceneQuery.h"
 #include "engine/physics/ShapeRules.h"
 
 // The scene's Bullet world, what is registered in it, the lookups queries and events use, and the
@@ -13,6 +15,9 @@
 namespace engine {
 
 namespace {
+
+// Set before main, before any Bullet object exists.
+const bool kOnTheEngineHeap = (btAlignedAllocSetCustom(BulletHeap::Allocate, BulletHeap::Free), true);
 
 // Bodies fall asleep after two seconds below these speeds (m/s, rad/s).
 constexpr btScalar kSleepLinear = 0.1f;
@@ -62,6 +67,7 @@ PhysicsScene::PhysicsScene(World& world, const PhysicsSettings& settings)
     dynamics_->setForceUpdateAllAabbs(false);
     emptyShape_ = std::make_unique<btEmptyShape>();
     contacts_ = std::make_unique<ContactTracker>(*this);
+    query_ = std::make_unique<SceneQuery>(*this);
 }
 
 PhysicsScene::~PhysicsScene() {

@@ -16,6 +16,7 @@ namespace engine {
 class World;
 class CharacterController;
 class ContactTracker;
+class SceneQuery;
 
 // What a Bullet object stands for: its user pointer is the Collider or the Rigidbody.
 enum class ObjectKind : int { Collider = 1, Body = 2 };
@@ -133,6 +134,9 @@ public:
     bool MayHit(const btCollisionObject* object, int layerMask, bool hitTriggers) const;
     bool HitTriggers(int interaction) const;
 
+    // Ray casts, sweeps and overlap tests, in buffers kept from query to query.
+    SceneQuery& query() { return *query_; }
+
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
     int awakeBodyCount() const;
     int64_t stepCount() const { return stepCount_; }
@@ -170,6 +174,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btEmptyShape> emptyShape_;
     std::unique_ptr<ContactTracker> contacts_;
+    std::unique_ptr<SceneQuery> query_;
 
     std::vector<ColliderEntry> colliders_;
     std::vector<int32_t> freeColliders_;
