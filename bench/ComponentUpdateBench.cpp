@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/RawTicker.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;
@@ -64,15 +65,8 @@ struct Spawner : Component {
     }
 };
 
-struct RawBase {
-    virtual ~RawBase() = default;
-    virtual void Update() = 0;
-};
-
-struct RawTicker : RawBase {
-    int64_t ticks = 0;
-    void Update() override { ++ticks; }
-};
+using bench_raw::RawBase;
+using bench_raw::RawTicker;
 
 void PerItem(benchmark::State& state, const char* name, double items) {
     state.counters[name] = benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate |

@@ -7,49 +7,21 @@
 #include <vector>
 
 #include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-#include <DetourPathCorridor.h>
 
-#include "engine/nav/DetourMesh.h"
+#include "bench/NavArena.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/NavMeshAgent.h"
-#include "engine/nav/NavMeshSurface.h"
-#include "engine/testing/TestWorld.h"
-
-using namespace engine;
 
 // Each engine benchmark sits beside the same work written straight against Detour, on the same
 // mesh, in the same run; each checks beforehand that both did the same work.
 namespace bench_nav {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kMaxPolys = 256;
-
-// A 60 x 60 floor with a 9 x 9 grid of 2 x 2 pillars, so that paths weave and have corners.
-std::string ArenaJson() {
-    std::string obstacles;
-    for (int i = -4; i <= 4; ++i)
-        for (int j = -4; j <= 4; ++j) {
-            if (!obstacles.empty()) obstacles += ",";
-            obstacles += "{\"center\": [" + std::to_string(i * 6) + ", 1, " + std::to_string(j * 6) +
-                         "], \"size\": [2, 2, 2]}";
-        }
-    return R"({"objects": [{"name": "Arena", "components": [{"type": "NavMeshSurface", "fields": {
-        "boxes": [{"center": [0, -0.5, 0], "size": [60, 1, 60]}], "obstacles": [)" +
-           obstacles + "]}}]}]}";
-}
 
 struct Arena {
     test::TestWorld tw{kDt};
-    DetourMesh* mesh = nullptr;
-    bool ok = false;
-    Arena() {
-        ok = tw.LoadJson(ArenaJson());
-        auto* surface = tw.Find<NavMeshSurface>();
-        if (ok && surface && surface->BuildNavMesh()) mesh = surface->detourMesh();
-        ok = ok && mesh;
-    }
+    DetourMesh* mesh;
+    bool ok;
+    Arena() : mesh(LoadPillarField(tw)), ok(mesh != nullptr) {}
 };
 
 bool Ready(benchmark::State& state, Arena& a) {
@@ -154,149 +126,16 @@ void BM_NavPathRequest_RawDetour(benchmark::State& state) {
 }
 BENCHMARK(BM_NavPathRequest_RawDetour);
 
-// 100 agents crossing the pillar field from the west edge to the east edge and back again.
 constexpr int kAgents = 100;
-Vector3 Start(int i) {
-    return {-27, 0, -27 + static_cast<float>(i) * 0.54f};
-}
-Vector3 Goal(int i) {
-    return {27, 0, 27 - static_cast<float>(i) * 0.54f};
-}
-constexpr float kSpeed = 3.5f, kAccel = 8;
 
 struct EngineCrowd {
     Arena arena;
-    std::vector<NavMeshAgent*> agents;
-    std::vector<bool> outbound;
-    long arrivals = 0;
-    EngineCrowd() {
-        for (int i = 0; i < kAgents; ++i) {
-            GameObject* go = GameObject::Create("Agent");
-            go->transform().SetPosition(Start(i));
-            auto* a = go->AddComponent<NavMeshAgent>();
-            a->speed = kSpeed;
-            a->acceleration = kAccel;
-            a->SetDestination(Goal(i));
-            agents.push_back(a);
-            outbound.push_back(true);
-        }
-    }
+    AgentWalk walk{kAgents};
     void Frame() {
         arena.tw.world().Step();
-        for (int i = 0; i < kAgents; ++i) {
-            NavMeshAgent* a = agents[static_cast<size_t>(i)];
-            if (a->hasPath()) continue;
-            ++arrivals;
-            outbound[static_cast<size_t>(i)] = !outbound[static_cast<size_t>(i)];
-            a->SetDestination(outbound[static_cast<size_t>(i)] ? Goal(i) : Start(i));
-        }
+        walk.Turn();
     }
-    Vector3 Position(int i) const { return agents[static_cast<size_t>(i)]->transform().position(); }
-};
-
-// The same steering as the engine's agents, written against dtPathCorridor directly.
-struct CorridorCrowd {
-    struct Agent {
-        dtPathCorridor corridor;
-        Vector3 velocity;
-        bool moving = false;
-        bool outbound = true;
-    };
-    DetourMesh& mesh;
-    dtNavMeshQuery* query = dtAllocNavMeshQuery();
-    dtQueryFilter filter;
-    std::vector<Agent> agents;
-    float extents[3];
-    dtPolyRef polys[kMaxPolys];
-    float corners[kMaxPolys * 3];
-    unsigned char flags[kMaxPolys];
-    dtPolyRef cornerPolys[kMaxPolys];
-    long arrivals = 0;
-
-    explicit CorridorCrowd(DetourMesh& m) : mesh(m), agents(kAgents) {
-        query->init(&mesh.mesh(), 2048);
-        extents[0] = 1;
-        extents[1] = 2;
-        extents[2] = 1;
-        for (int i = 0; i < kAgents; ++i) {
-            Agent& a = agents[static_cast<size_t>(i)];
-            a.corridor.init(kMaxPolys);
-            Vector3 s = Start(i);
-            const float p[3] = {s.x, s.y, s.z};
-            dtPolyRef ref = 0;
-            float at[3];
-            query->findNearestPoly(p, extents, &filter, &ref, at);
-            a.corridor.reset(ref, at);
-            Request(a, Goal(i));
-        }
-    }
-    ~CorridorCrowd() { dtFreeNavMeshQuery(query); }
-    void Request(Agent& a, Vector3 target) {
-        const float t[3] = {target.x, target.y, target.z};
-        dtPolyRef endRef = 0;
-        float end[3];
-        query->findNearestPoly(t, extents, &filter, &endRef, end);
-        int n = 0;
-        query->findPath(a.corridor.getFirstPoly(), endRef, a.corridor.getPos(), end, &filter, polys, &n,
-                        kMaxPolys);
-        int ncorners = 0;
-        query->findStraightPath(a.corridor.getPos(), end, polys, n, corners, nullptr, nullptr, &ncorners,
-                                kMaxPolys, 0);
-        a.corridor.setCorridor(end, polys, n);
-        a.moving = n > 0;
-    }
-    void Frame() {
-        for (int i = 0; i < kAgents; ++i) {
-            Agent& a = agents[static_cast<size_t>(i)];
-            Vector3 pos{a.corridor.getPos()[0], a.corridor.getPos()[1], a.corridor.getPos()[2]};
-            Vector3 desired, end;
-            bool atEnd = false;
-            if (a.moving) {
-                int n = a.corridor.findCorners(corners, flags, cornerPolys, 8, query, &filter);
-                if (n == 8 && !(flags[7] & DT_STRAIGHTPATH_END))
-                    n = a.corridor.findCorners(corners, flags, cornerPolys, kMaxPolys, query, &filter);
-                float remaining = 0;
-                Vector3 from = pos;
-                for (int k = 0; k < n; ++k) {
-                    Vector3 c{corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]};
-                    remaining += (c - from).magnitude();
-                    from = c;
-                }
-                if (n == 0 || remaining <= 0.01f) {
-                    a.moving = false;
-                    if (a.velocity.sqrMagnitude() <= 4 * kAccel * 0.01f) a.velocity = {};
-                } else {
-                    end = {corners[0], corners[1], corners[2]};
-                    atEnd = (flags[0] & DT_STRAIGHTPATH_END) != 0;
-                    float braking =
-                        std::sqrt(kAccel * kAccel * kDt * kDt + 2 * kAccel * remaining) - kAccel * kDt;
-                    desired = (end - pos).normalized() * std::min(kSpeed, braking);
-                }
-            }
-            Vector3 v = Vector3::MoveTowards(a.velocity, desired, kAccel * kDt);
-            Vector3 step = v * kDt;
-            if (atEnd && step.sqrMagnitude() > (end - pos).sqrMagnitude()) step = end - pos;
-            Vector3 moved = pos;
-            if (step.sqrMagnitude() > 1e-12f) {
-                const float target[3] = {pos.x + step.x, pos.y + step.y, pos.z + step.z};
-                a.corridor.movePosition(target, query, &filter);
-                moved = {a.corridor.getPos()[0], a.corridor.getPos()[1], a.corridor.getPos()[2]};
-            }
-            a.velocity = (moved - pos) / kDt;
-            if (a.velocity.sqrMagnitude() < 1e-8f) a.velocity = {};
-        }
-        for (int i = 0; i < kAgents; ++i) {
-            Agent& a = agents[static_cast<size_t>(i)];
-            if (a.moving) continue;
-            ++arrivals;
-            a.outbound = !a.outbound;
-            Request(a, a.outbound ? Goal(i) : Start(i));
-        }
-    }
-    Vector3 Position(int i) const {
-        const float* p = agents[static_cast<size_t>(i)].corridor.getPos();
-        return {p[0], p[1], p[2]};
-    }
+    Vector3 Position(int i) const { return walk.Position(i); }
 };
 
 // Both crowds walk 30 s from the same start; they must end in the same places.
@@ -306,7 +145,7 @@ bool SameWalk(std::string& why) {
         why = "the arena did not build";
         return false;
     }
-    CorridorCrowd r(*e.arena.mesh);
+    CorridorCrowd r(*e.arena.mesh, kAgents, kDt);
     for (int f = 0; f < 1800; ++f) {
         e.Frame();
         r.Frame();
@@ -314,10 +153,10 @@ bool SameWalk(std::string& why) {
     float worst = 0;
     for (int i = 0; i < kAgents; ++i)
         worst = std::max(worst, Vector3::Distance(e.Position(i), r.Position(i)));
-    if (e.arrivals != r.arrivals || e.arrivals < kAgents || worst > 0.01f) {
+    if (e.walk.arrivals != r.arrivals || e.walk.arrivals < kAgents || worst > 0.01f) {
         char buf[160];
-        std::snprintf(buf, sizeof buf, "arrivals %ld vs %ld, farthest apart %.3f m", e.arrivals, r.arrivals,
-                      worst);
+        std::snprintf(buf, sizeof buf, "arrivals %ld vs %ld, farthest apart %.3f m", e.walk.arrivals,
+                      r.arrivals, worst);
         why = buf;
         return false;
     }
@@ -345,7 +184,7 @@ BENCHMARK(BM_NavAgents100_Engine);
 void BM_NavAgents100_RawCorridor(benchmark::State& state) {
     Arena a;
     if (!Ready(state, a)) return;
-    CorridorCrowd r(*a.mesh);
+    CorridorCrowd r(*a.mesh, kAgents, kDt);
     for (int f = 0; f < 120; ++f) r.Frame();
     for (auto _ : state) r.Frame();
     PerAgent(state);

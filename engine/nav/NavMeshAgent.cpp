@@ -46,7 +46,13 @@ struct NavMeshAgent::Motion {
     dtPolyRef cornerPolys[kMaxCorners];
     dtPolyRef polys[DetourMesh::kMaxPathPolygons];
 
-    Motion() { corridor.init(DetourMesh::kMaxPathPolygons); }
+    Motion() {
+        corridor.init(DetourMesh::kMaxPathPolygons);
+        // Sized for the longest path up front: planning a longer way than before, as a chase
+        // does, needs no new memory.
+        scratch.corners_.reserve(kMaxCorners);
+        scratch.polygons_.reserve(DetourMesh::kMaxPathPolygons);
+    }
 
     // Corners from the current position to the target, and the length through them.
     int Corners(DetourMesh& mesh, int maxCorners, float& length) {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
+#include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include "engine/nav/DetourConvert.h"
 #include "engine/nav/DetourMesh.h"
@@ -13,6 +16,20 @@
 namespace engine {
 
 namespace {
+
+// Recast and Detour allocate through the C++ heap like the rest of the engine, so that one hook
+// sees (and one tool tracks) every allocation of a frame. Set before main, before any mesh exists.
+template <class Hint> void* Allocate(size_t size, Hint) {
+    return ::operator new(size, std::nothrow);
+}
+void Free(void* p) {
+    ::operator delete(p);
+}
+const bool kOnTheEngineHeap = [] {
+    rcAllocSetCustom(Allocate<rcAllocHint>, Free);
+    dtAllocSetCustom(Allocate<dtAllocHint>, Free);
+    return true;
+}();
 
 // Keeps Recast's own error lines, so a failed build says which step gave up.
 class BuildContext : public rcContext {

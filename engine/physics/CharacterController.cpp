@@ -108,7 +108,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         return collisionFlags_;
     }
 
-    SceneQuery query(physics->scene());
+    SceneQuery& query = physics->scene().query();
     const Vector3 offset = t.rotation() * self->geometry.center;
     const btVector3 from = query.Depenetrate(*self, ToBullet(start + offset));
     const btScalar cosSlope = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * 0.017453292f);

@@ -95,10 +95,10 @@ void ContactTracker::Collect() {
         const ColliderEntry& eb = scene_.colliders_[static_cast<size_t>(p.b)];
         if (ea.collider && eb.collider && ea.generation == p.generationA && eb.generation == p.generationB)
             PushEvent(Phase::Exit, p.trigger, p.a, p.b, nullptr, true, -1, -1);
-        index_.erase(Key(p.a, p.b));
+        index_.Erase(Key(p.a, p.b));
         if (i + 1 != pairs_.size()) {
             pairs_[i] = pairs_.back();
-            index_[Key(pairs_[i].a, pairs_[i].b)] = static_cast<uint32_t>(i);
+            *index_.Find(Key(pairs_[i].a, pairs_[i].b)) = static_cast<uint32_t>(i);
         }
         pairs_.pop_back();
     }
@@ -121,13 +121,13 @@ void ContactTracker::Touch(const btPersistentManifold& m, int32_t slot0, int32_t
     const int32_t a = aIsBody0 ? slot0 : slot1, b = aIsBody0 ? slot1 : slot0;
     const uint32_t genA = scene_.colliders_[static_cast<size_t>(a)].generation;
     const uint32_t genB = scene_.colliders_[static_cast<size_t>(b)].generation;
-    auto [it, inserted] = index_.try_emplace(Key(a, b), static_cast<uint32_t>(pairs_.size()));
+    auto [number, inserted] = index_.TryEmplace(Key(a, b), static_cast<uint32_t>(pairs_.size()));
     if (inserted) {
         pairs_.push_back({a, b, genA, genB, stamp_, trigger});
         PushEvent(Phase::Enter, trigger, a, b, &m, aIsBody0, child0, child1);
         return;
     }
-    Pair& pair = pairs_[it->second];
+    Pair& pair = pairs_[*number];
     if (pair.generationA != genA || pair.generationB != genB) {
         // The slot belongs to a collider that came after the one this pair knew.
         pair = {a, b, genA, genB, stamp_, trigger};

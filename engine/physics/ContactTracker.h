@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PairIndex.h"
 
 namespace engine {
 
@@ -69,7 +69,7 @@ private:
 
     PhysicsScene& scene_;
     std::vector<Pair> pairs_;
-    std::unordered_map<uint64_t, uint32_t> index_;
+    PairIndex index_;
     std::vector<Event> events_;
     std::vector<Contact> contacts_;
     std::vector<Component*> components_;

@@ -52,27 +52,23 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
     PhysicsScene& s = CurrentScene();
-    return SceneQuery(s).Raycast(origin, direction, maxDistance, layerMask, Triggers(s, triggers), &hitInfo,
-                                 nullptr);
+    return s.query().Raycast(origin, direction, maxDistance, layerMask, Triggers(s, triggers), &hitInfo,
+                             nullptr);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction triggers) {
     PhysicsScene& s = CurrentScene();
     std::vector<RaycastHit> hits;
-    SceneQuery(s).Raycast(origin, direction, maxDistance, layerMask, Triggers(s, triggers), nullptr, &hits);
+    s.query().Raycast(origin, direction, maxDistance, layerMask, Triggers(s, triggers), nullptr, &hits);
     return hits;
 }
 
 bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hitInfo,
                          float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     PhysicsScene& s = CurrentScene();
-    std::vector<RaycastHit> hits;
-    SceneQuery(s).SphereCast(origin, radius, direction, maxDistance, layerMask, Triggers(s, triggers), true,
-                             hits);
-    if (hits.empty()) return false;
-    hitInfo = hits.front();
-    return true;
+    return s.query().SphereCastNearest(origin, radius, direction, maxDistance, layerMask,
+                                       Triggers(s, triggers), hitInfo);
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction,
@@ -87,8 +83,8 @@ int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
                                 std::vector<RaycastHit>& results, float maxDistance, int layerMask,
                                 QueryTriggerInteraction triggers) {
     PhysicsScene& s = CurrentScene();
-    SceneQuery(s).SphereCast(origin, radius, direction, maxDistance, layerMask, Triggers(s, triggers), false,
-                             results);
+    s.query().SphereCast(origin, radius, direction, maxDistance, layerMask, Triggers(s, triggers), false,
+                         results);
     return static_cast<int>(results.size());
 }
 
@@ -96,7 +92,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, in
                                               QueryTriggerInteraction triggers) {
     PhysicsScene& s = CurrentScene();
     std::vector<Collider*> out;
-    SceneQuery(s).OverlapSphere(position, radius, layerMask, Triggers(s, triggers), out);
+    s.query().OverlapSphere(position, radius, layerMask, Triggers(s, triggers), out);
     return out;
 }
 

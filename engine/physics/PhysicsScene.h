@@ -16,6 +16,7 @@ namespace engine {
 class World;
 class CharacterController;
 class ContactTracker;
+class SceneQuery;
 
 // What a Bullet object stands for: its user pointer is the Collider or the Rigidbody.
 enum class ObjectKind : int { Collider = 1, Body = 2 };
@@ -133,13 +134,25 @@ public:
     bool MayHit(const btCollisionObject* object, int layerMask, bool hitTriggers) const;
     bool HitTriggers(int interaction) const;
 
+    // Ray casts, sweeps and overlap tests, in buffers kept from query to query.
+    SceneQuery& query() { return *query_; }
+
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
     int awakeBodyCount() const;
     int64_t stepCount() const { return stepCount_; }
 
 private:
+    void AddObject(btCollisionObject& object, int layer);
+    void RemoveObject(btCollisionObject& object);
+    void Report(std::string& last, const Component& c, const std::string& problem);
+
+    // In PhysicsSceneSync.cpp.
     void Sync(bool forStep);
     void SyncCollider(int32_t slot);
+    // Rebuilds the collider's geometry when its fields or scale changed; true when it is new.
+    bool Reshape(ColliderEntry& e, bool moved);
+    void PlaceSolid(int32_t slot, bool moved, bool reshaped);
+    void PlaceOwn(int32_t slot, bool changed);
     void SyncBody(int32_t slot, bool forStep);
     void ApplySettings(BodyEntry& b);
     void RebuildShape(BodyEntry& b);
@@ -147,11 +160,8 @@ private:
     void TagBody(BodyEntry& b);
     void DetachSolid(int32_t slot);
     void MakeShape(ColliderEntry& e);
-    void AddObject(btCollisionObject& object, int layer);
-    void RemoveObject(btCollisionObject& object);
     void WakeAround(const btVector3& min, const btVector3& max);
     void WriteBack();
-    void Report(std::string& last, const Component& c, const std::string& problem);
     Rigidbody* FindOwner(const Collider& c) const;
 
     World& world_;
@@ -164,6 +174,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btEmptyShape> emptyShape_;
     std::unique_ptr<ContactTracker> contacts_;
+    std::unique_ptr<SceneQuery> query_;
 
     std::vector<ColliderEntry> colliders_;
     std::vector<int32_t> freeColliders_;

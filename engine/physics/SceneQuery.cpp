@@ -35,9 +35,20 @@ btVector3 WorldNormal(const btCollisionObject* o, const btVector3& n, bool inWor
     return len > btScalar(1e-12) ? w / len : w;
 }
 
-void SortByDistance(std::vector<RaycastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+bool Nearer(const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+}
+
+// A cast usually has a few hits: sorted in place, runs of this many at a time.
+constexpr size_t kInsertionRun = 16;
+
+void InsertionSort(RaycastHit* first, RaycastHit* last) {
+    for (RaycastHit* i = first + 1; i < last; ++i) {
+        RaycastHit h = *i;
+        RaycastHit* j = i;
+        for (; j > first && Nearer(h, *(j - 1)); --j) *j = *(j - 1);
+        *j = h;
+    }
 }
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
@@ -90,13 +101,16 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     btScalar length;
     btVector3 backwards;
     std::vector<RaycastHit>& out;
-    mutable std::vector<Collider*> inside;
+    std::vector<Collider*>& inside;
     mutable size_t insideCount = 0; // the first hits of `out` are the ones inside
 
     SweepCollector(const PhysicsScene& s, int m, bool t, bool n, const btVector3& from, btScalar r,
-                   btScalar len, const btVector3& back, std::vector<RaycastHit>& o)
+                   btScalar len, const btVector3& back, std::vector<RaycastHit>& o,
+                   std::vector<Collider*>& in)
         : scene(s), mask(m), hitTriggers(t), nearestOnly(n), start(from), radius(r), length(len),
-          backwards(back), out(o) {}
+          backwards(back), out(o), inside(in) {
+        inside.clear();
+    }
 
     // Records the parts the sphere starts in; true while some part is left for the sweep.
     bool Inspect(const btCollisionObject* o) const {
@@ -186,14 +200,12 @@ struct CharacterSweep : btCollisionWorld::ConvexResultCallback {
 };
 
 struct CharacterContacts : btCollisionWorld::ContactResultCallback {
+    using Push = SceneQuery::Push;
     const btCollisionObject* self;
-    struct Push {
-        const btCollisionObject* other;
-        btScalar depth;
-        btVector3 normal;
-    };
-    std::vector<Push> pushes;
-    explicit CharacterContacts(const btCollisionObject* s) : self(s) {}
+    std::vector<Push>& pushes;
+    CharacterContacts(const btCollisionObject* s, std::vector<Push>& p) : self(s), pushes(p) {
+        pushes.clear();
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(proxy, self); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -223,6 +235,33 @@ btScalar SceneQuery::Reach(const btVector3& origin, btScalar radius, float maxDi
     return std::min<btScalar>(out, maxDistance);
 }
 
+void SceneQuery::Nearby(const btVector3& min, const btVector3& max) {
+    nearby_.clear();
+    AabbCollector near(nearby_);
+    scene_.dynamics().getBroadphase()->aabbTest(min, max, near);
+}
+
+void SceneQuery::SortByDistance(std::vector<RaycastHit>& hits, size_t first) {
+    const size_t n = hits.size() - std::min(first, hits.size());
+    RaycastHit* base = hits.data() + (hits.size() - n);
+    for (size_t i = 0; i < n; i += kInsertionRun)
+        InsertionSort(base + i, base + std::min(i + kInsertionRun, n));
+    if (n <= kInsertionRun) return;
+    // Longer lists: the sorted runs merge pairwise, back and forth through a buffer that keeps its
+    // memory; std::merge takes from the earlier run first, so equal distances keep their order.
+    merging_.resize(n);
+    RaycastHit* from = base;
+    RaycastHit* to = merging_.data();
+    for (size_t width = kInsertionRun; width < n; width *= 2) {
+        for (size_t i = 0; i < n; i += 2 * width) {
+            const size_t mid = std::min(i + width, n), end = std::min(i + 2 * width, n);
+            std::merge(from + i, from + mid, from + mid, from + end, to + i, Nearer);
+        }
+        std::swap(from, to);
+    }
+    if (from != base) std::copy(from, from + n, base);
+}
+
 bool SceneQuery::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                          bool hitTriggers, RaycastHit* closest, std::vector<RaycastHit>* all) {
     if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0)) return false;
@@ -235,7 +274,7 @@ bool SceneQuery::Raycast(Vector3 origin, Vector3 direction, float maxDistance, i
     size_t before = all ? all->size() : 0;
     scene_.dynamics().rayTest(from, from + d * length, cb);
     if (all) {
-        SortByDistance(*all);
+        SortByDistance(*all, before);
         return all->size() > before;
     }
     if (cb.found && closest) *closest = cb.best;
@@ -262,7 +301,7 @@ void SceneQuery::SphereCast(Vector3 origin, float radius, Vector3 direction, flo
     scene_.EnsureSynced();
     const btVector3 from = ToBullet(origin), d = ToBullet(direction / m);
     const btScalar length = Reach(from, radius, maxDistance);
-    SweepCollector cb(scene_, layerMask, hitTriggers, nearestOnly, from, radius, length, -d, out);
+    SweepCollector cb(scene_, layerMask, hitTriggers, nearestOnly, from, radius, length, -d, out, inside_);
     if (length > 0) {
         btSphereShape sphere(radius);
         btTransform start(btQuaternion::getIdentity(), from),
@@ -270,14 +309,19 @@ void SceneQuery::SphereCast(Vector3 origin, float radius, Vector3 direction, flo
         scene_.dynamics().convexSweepTest(&sphere, start, end, cb, 0);
     } else {
         // No way to go: only what the sphere is in.
-        std::vector<const btCollisionObject*> objects;
-        AabbCollector near(objects);
         btVector3 extent(radius, radius, radius);
-        scene_.dynamics().getBroadphase()->aabbTest(from - extent, from + extent, near);
-        for (const btCollisionObject* o : objects) cb.Inspect(o);
+        Nearby(from - extent, from + extent);
+        for (const btCollisionObject* o : nearby_) cb.Inspect(o);
     }
-    std::stable_sort(out.begin() + static_cast<long>(cb.insideCount), out.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    SortByDistance(out, cb.insideCount);
+}
+
+bool SceneQuery::SphereCastNearest(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                   int layerMask, bool hitTriggers, RaycastHit& hit) {
+    SphereCast(origin, radius, direction, maxDistance, layerMask, hitTriggers, true, nearest_);
+    if (nearest_.empty()) return false;
+    hit = nearest_.front();
+    return true;
 }
 
 void SceneQuery::OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers,
@@ -286,11 +330,9 @@ void SceneQuery::OverlapSphere(Vector3 center, float radius, int layerMask, bool
     if (!Finite(center) || !std::isfinite(radius) || radius < 0) return;
     scene_.EnsureSynced();
     const btVector3 c = ToBullet(center);
-    std::vector<const btCollisionObject*> objects;
-    AabbCollector near(objects);
     btVector3 extent(radius, radius, radius);
-    scene_.dynamics().getBroadphase()->aabbTest(c - extent, c + extent, near);
-    for (const btCollisionObject* o : objects) {
+    Nearby(c - extent, c + extent);
+    for (const btCollisionObject* o : nearby_) {
         if (!scene_.MayHit(o, layerMask, hitTriggers)) continue;
         ForEachPart(scene_, o,
                     [&](Collider& collider, const btCollisionShape& shape, const btTransform& pose) {
@@ -322,10 +364,10 @@ btVector3 SceneQuery::Depenetrate(const ColliderEntry& self, btVector3 center) {
     const btTransform saved = o.getWorldTransform();
     for (int iteration = 0; iteration < 4; ++iteration) {
         o.setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
-        CharacterContacts cb(&o);
+        CharacterContacts cb(&o, pushes_);
         scene_.dynamics().contactTest(&o, cb);
-        if (cb.pushes.empty()) break;
-        for (const auto& p : cb.pushes) center += p.normal * (p.depth + btScalar(1e-3));
+        if (pushes_.empty()) break;
+        for (const auto& p : pushes_) center += p.normal * (p.depth + btScalar(1e-3));
     }
     o.setWorldTransform(saved);
     return center;

@@ -34,15 +34,21 @@ void UIManager::Record(const char* call, const std::string& argument) {
     calls.push_back(std::move(text));
 }
 
+void UIManager::Refresh(const char* call) {
+    // The countdown is redrawn every frame: a run of the same refresh is one entry, so that the
+    // record does not grow with the frames.
+    if (calls.empty() || calls.back() != call) calls.emplace_back(call);
+}
+
 void UIManager::UpdateCountDownTimer() {
-    calls.emplace_back("UpdateCountDownTimer");
+    Refresh("UpdateCountDownTimer");
     GameManager* gm = _gameManager.get();
     if (gm && gm->_levelManager)
         countDownText = std::to_string(static_cast<int>(gm->_levelManager->countDownTimerDecrease));
 }
 
 void UIManager::HideCountDownTimer() {
-    calls.emplace_back("HideCountDownTimer");
+    Refresh("HideCountDownTimer");
     countDownText.clear();
 }
 

@@ -42,13 +42,14 @@ public:
 
     // The last countdown value shown; blank when hidden.
     std::string countDownText;
-    // Every call, by name, for tests and transcripts.
+    // Every call, by name, for tests and transcripts; a refresh repeated frame after frame once.
     std::vector<std::string> calls;
 
     static void Reflect(engine::TypeBuilder<UIManager>& t);
 
 private:
     void Record(const char* call, const std::string& argument);
+    void Refresh(const char* call);
     // Button i can be pressed exactly when pressable[i], and its marker shows when marked[i].
     void ShowOptions(const bool (&pressable)[3], const bool (&marked)[3]);
 };

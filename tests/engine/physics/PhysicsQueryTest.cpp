@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include "engine/testing/AllocationCounter.h"
+
 namespace physics_test {
 
 namespace {
@@ -152,6 +154,69 @@ TEST_F(PhysicsFixture, SphereSweepSeesThePartsOfABody) {
     EXPECT_NEAR(hits[0].distance, 1.25f, 1e-3f);
     EXPECT_EQ(hits[1].collider->name(), "Back");
     EXPECT_EQ(hits[1].rigidbody(), rb);
+}
+
+// Forty boxes along the x axis, one every 2 m from x = 2, made in a shuffled order so that
+// Bullet finds them in no particular order.
+struct LongRow : PhysicsFixture {
+    static constexpr int kBoxes = 40;
+    LongRow() {
+        for (int i = 0; i < kBoxes; ++i) {
+            const int k = (i * 17) % kBoxes;
+            Box("B" + std::to_string(k), {2.0f + 2.0f * static_cast<float>(k), 0, 0});
+        }
+        tw.Step();
+    }
+    static std::vector<std::string> InOrder() {
+        std::vector<std::string> out;
+        for (int k = 0; k < kBoxes; ++k) out.push_back("B" + std::to_string(k));
+        return out;
+    }
+};
+
+TEST_F(LongRow, ManyHitsComeNearestFirst) {
+    EXPECT_EQ(Row::Names(Physics::RaycastAll({0, 0, 0}, Vector3::right())), InOrder());
+    std::vector<RaycastHit> hits(3); // what was in it goes
+    EXPECT_EQ(Physics::SphereCastNonAlloc({0, 0, 0}, 0.25f, Vector3::right(), hits), kBoxes);
+    EXPECT_EQ(Row::Names(hits), InOrder());
+    // Starting inside the first box: it comes first at distance 0, the rest in order.
+    EXPECT_EQ(Physics::SphereCastNonAlloc({2, 0, 0}, 0.25f, Vector3::right(), hits), kBoxes);
+    EXPECT_EQ(Row::Names(hits), InOrder());
+    EXPECT_EQ(hits.front().distance, 0);
+    for (size_t i = 2; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+}
+
+// Casting every frame reuses the scene's buffers and the caller's results: once they have grown,
+// the queries that hand back no new memory leave the heap alone.
+TEST_F(LongRow, NonAllocatingQueriesLeaveTheHeapAlone) {
+    // A character walking on a floor below the row.
+    GameObject* walker = Make("Walker", {0, -2, 3});
+    Floor(-3);
+    auto* cc = walker->AddComponent<CharacterController>();
+    std::vector<RaycastHit> hits;
+    RaycastHit hit;
+    int found = 0;
+    auto cast = [&] {
+        for (Vector3 from : {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(-5, 0.4f, 0)}) {
+            found += Physics::SphereCastNonAlloc(from, 0.25f, Vector3::right(), hits);
+            found += Physics::SphereCast(from, 0.25f, Vector3::right(), hit);
+            found += Physics::Raycast(from, Vector3::right(), hit);
+        }
+        found += Physics::SphereCastNonAlloc({2, 0, 0}, 0.25f, Vector3::right(), hits, 0);
+        cc->Move({0.01f, -0.02f, 0});
+    };
+    cast();
+    found = 0;
+    EXPECT_EQ(test::AllocationCounter::During([&] {
+                  for (int i = 0; i < 50; ++i) cast();
+              }),
+              0);
+    EXPECT_EQ(found, 50 * (3 * kBoxes + 3 + 3 + 1));
+    EXPECT_GT(test::AllocationCounter::During([] {
+                  Physics::SphereCastAll({0, 0, 0}, 0.25f, Vector3::right());
+              }),
+              0)
+        << "the counter sees allocations in this test binary";
 }
 
 struct OverlapCase {
