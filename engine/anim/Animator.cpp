@@ -1,5 +1,8 @@
 #include "engine/anim/Animator.h"
 
+#include <array>
+#include <span>
+
 #include "engine/reflect/TypeBuilder.h"
 
 #include <algorithm>
@@ -675,25 +678,36 @@ void Animator::Tick(float deltaTime) {
 void Animator::Dispatch() {
     if (pending_.empty() || !built_) return;
     std::shared_ptr<const AnimatorController> keep = built_;
-    std::vector<Notice> notices;
+    // The two lists take turns, so neither gives its memory back between frames.
+    std::vector<Notice> notices = std::move(spareNotices_);
+    notices.clear();
     notices.swap(pending_);
     Ref<Animator> self(this);
     for (const Notice& n : notices) {
         bool alive = n.kind == NoticeKind::Event ? FireEvent(*keep, n) : NotifyBehaviours(*keep, n);
         if (!alive || !self.get()) return;
         // A callback that swapped the controller made the remaining notices meaningless.
-        if (built_ != keep) return;
+        if (built_ != keep) break;
     }
+    notices.clear();
+    if (spareNotices_.capacity() < notices.capacity()) spareNotices_ = std::move(notices);
 }
 
 bool Animator::FireEvent(const Controller& c, const Notice& n) {
     const auto& s = c.builtLayers()[static_cast<size_t>(n.layer)].states[static_cast<size_t>(n.state)];
     const AnimationEvent& e = s.clip->events[static_cast<size_t>(n.event)];
     Ref<Animator> self(this);
-    std::vector<Ref<Component>> receivers;
-    for (Component* comp : gameObject().components()) receivers.emplace_back(comp);
+    // By reference, as a receiver may destroy another; on the stack for any usual object.
+    constexpr size_t kOnStack = 16;
+    std::array<Ref<Component>, kOnStack> onStack;
+    std::vector<Ref<Component>> onHeap;
+    const size_t count = gameObject().componentCount();
+    if (count > kOnStack) onHeap.resize(count);
+    std::span<Ref<Component>> receivers(count > kOnStack ? onHeap.data() : onStack.data(), count);
+    size_t taken = 0;
+    gameObject().ForEachComponent([&](Component* comp) { receivers[taken++] = comp; });
     int found = 0;
-    for (const Ref<Component>& r : receivers) {
+    for (const Ref<Component>& r : receivers.first(taken)) {
         Component* comp = r.get();
         if (!comp) continue;
         const MethodInfo* m = comp->type().FindMethod(e.function);

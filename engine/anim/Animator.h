@@ -171,6 +171,7 @@ private:
     mutable std::vector<Target> targets_;
     mutable std::vector<float> values_; // last value of each animated channel
     mutable std::vector<Notice> pending_;
+    std::vector<Notice> spareNotices_;
     mutable bool warnedNoController_ = false;
     std::vector<float> scratch_;
     std::vector<uint8_t> touched_;

@@ -69,6 +69,11 @@ public:
 
     // Every live component, the transform first.
     std::vector<Component*> components() const;
+    // The same, without a list of its own; f must not add or remove components.
+    template <class F> void ForEachComponent(F&& f) const {
+        for (const auto& c : components_)
+            if (!c->destroyed_) f(c.get());
+    }
     size_t componentCount() const { return components_.size(); }
 
     // Active objects only; a name with slashes is a path from a root object ("Canvas/Hud").

@@ -13,8 +13,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/testing/CountingOperatorNew.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/testing/CountingOperatorNew.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;
@@ -327,8 +327,6 @@ TEST_F(FrameAllocationFixture, ABusyWorldAllocatesNothing) {
 
 // Animators playing clips with curves and events, and changing state now and then.
 TEST_F(FrameAllocationFixture, AnimatorsAllocateNothing) {
-    GTEST_SKIP() << "Animator::Dispatch swaps its pending notices into a new vector (and EnterState then "
-                    "grows the emptied one), and FireEvent builds a receiver list per event";
     BuildDancers();
     tw.Step(100);
     const long beats = Total(dancers, &Dancer::beats);

@@ -37,7 +37,6 @@ TEST_F(WaitingLevel, FramesDoNotGrowTheHudRecord) {
 }
 
 TEST_F(WaitingLevel, FramesAllocateNothing) {
-    GTEST_SKIP() << "the player's animator allocates for each clip event (Animator::Dispatch)";
     EXPECT_EQ(engine::test::AllocationCounter::During([&] { tw.Step(300); }), 0);
     ExpectStillWaiting();
 }
