@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationEvent.h"
 
+#include "engine/reflect/ValueCodec.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>

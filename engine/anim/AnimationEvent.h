@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/reflect/JsonFwd.h"
 #include "engine/reflect/TypeInfo.h"
-#include "engine/reflect/ValueCodec.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/anim/RelayCall.h"
 
+#include "engine/reflect/ValueCodec.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 

@@ -7,9 +7,11 @@
 
 #include "engine/content/Asset.h"
 #include "engine/input/InputEvent.h"
-#include "engine/reflect/ReadContext.h"
 
 namespace engine {
+
+struct ContentError;
+class ReadContext;
 
 // A list of frame- or time-stamped input events that the input layer replays, for tests and for
 // the headless runner. From content (Assets/<path>.json, type "InputScript"), from JSON text, or

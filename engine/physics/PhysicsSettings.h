@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/math/Vector3.h"
-#include "engine/reflect/Json.h"
+#include "engine/reflect/JsonFwd.h"
 
 namespace engine {
 

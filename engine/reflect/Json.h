@@ -7,10 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
+#include "engine/reflect/JsonFwd.h"
 
-// Ordered, so records and content keep their members in the order they were written.
-using Json = nlohmann::ordered_json;
+namespace engine {
 
 // Deeper documents are refused while they are read: copies, dumps and the loaders walk a value
 // recursively, so a runaway file would exhaust the stack. No real file comes near it.

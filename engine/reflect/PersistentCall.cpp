@@ -1,5 +1,7 @@
 #include "engine/reflect/PersistentCall.h"
 
+#include "engine/reflect/ValueCodec.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/reflect/JsonFwd.h"
 #include "engine/reflect/TypeInfo.h"
-#include "engine/reflect/ValueCodec.h"
 
 namespace engine {
 

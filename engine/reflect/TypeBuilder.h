@@ -15,24 +15,6 @@ namespace engine {
 
 namespace detail {
 
-template <class A> constexpr ArgKind ArgKindOf() {
-    using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>)
-        return ArgKind::Bool;
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
-        return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<D>)
-        return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
-        return ArgKind::String;
-    else if constexpr (IsRef<D>::value || std::is_pointer_v<D>)
-        return ArgKind::Object;
-    else
-        static_assert(
-            sizeof(D) == 0,
-            "the arguments of operations called by name are ints, floats, strings, bools or objects");
-}
-
 [[noreturn]] void ThrowArgumentMismatch(ArgKind wanted, const CallArg& got);
 [[noreturn]] void ThrowArgumentCount(size_t wanted, size_t got);
 
@@ -175,12 +157,6 @@ template <class T> template <class Info> void TypeBuilder<T>::Put(std::vector<In
             return;
         }
     list.push_back(std::move(item));
-}
-
-template <class T> const TypeInfo& TypeRegistry::Register(std::string_view name) {
-    TypeInfo& info = const_cast<TypeInfo&>(TypeOf<T>());
-    SetName(info, name);
-    return info;
 }
 
 } // namespace engine

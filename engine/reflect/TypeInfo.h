@@ -6,13 +6,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/JsonFwd.h"
 
 namespace engine {
 
@@ -26,6 +28,27 @@ enum class ArgKind : uint8_t { None, Int, Float, String, Bool, Object };
 using CallArg = std::variant<std::monostate, int, float, std::string, bool, ObjectHandle>;
 ArgKind KindOf(const CallArg& arg);
 const char* ToString(ArgKind kind);
+
+namespace detail {
+// The kind of argument an operation called by name takes for a C++ parameter type.
+template <class A> constexpr ArgKind ArgKindOf() {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<D>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
+        return ArgKind::String;
+    else if constexpr (IsRef<D>::value || std::is_pointer_v<D>)
+        return ArgKind::Object;
+    else
+        static_assert(
+            sizeof(D) == 0,
+            "the arguments of operations called by name are ints, floats, strings, bools or objects");
+}
+} // namespace detail
 
 struct FieldInfo {
     std::string name;

@@ -38,4 +38,10 @@ private:
 
 std::string DemangledName(const std::type_info& type);
 
+template <class T> const TypeInfo& TypeRegistry::Register(std::string_view name) {
+    TypeInfo& info = const_cast<TypeInfo&>(TypeOf<T>());
+    SetName(info, name);
+    return info;
+}
+
 } // namespace engine

@@ -27,7 +27,6 @@ namespace engine {
 template <class T> const TypeInfo& TypeOf();
 
 // Types with a hand-written JSON form specialise this with static Read and Write.
-template <class T> struct JsonCodec;
 
 template <class T>
 concept HasJsonCodec = requires(const Json& j, T& v, const T& cv, ReadContext& r, WriteContext& w) {

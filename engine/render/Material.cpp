@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/render/NamedValuesCodec.h"
+
 #include "engine/reflect/TypeBuilder.h"
 
 namespace engine {

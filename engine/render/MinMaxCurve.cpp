@@ -1,5 +1,7 @@
 #include "engine/render/MinMaxCurve.h"
 
+#include "engine/reflect/ValueCodec.h"
+
 namespace engine {
 
 float MinMaxCurve::Evaluate(Random::Stream& random) const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Random.h"
-#include "engine/reflect/ValueCodec.h"
+#include "engine/reflect/JsonFwd.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/reflect/ValueCodec.h"
+#include "engine/reflect/JsonFwd.h"
 
 namespace engine {
 
@@ -33,25 +33,6 @@ public:
 
 private:
     std::vector<std::pair<std::string, T>> entries_;
-};
-
-template <class T> struct JsonCodec<NamedValues<T>> {
-    static void Read(const Json& j, NamedValues<T>& out, ReadContext& ctx) {
-        if (!j.is_object()) return ctx.Expected("an object of values by name", j);
-        out.Clear();
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            ReadContext::Scope s(ctx, it.key());
-            T value{};
-            size_t before = ctx.errors().size();
-            ReadValue(it.value(), value, ctx);
-            if (ctx.errors().size() == before) out.Set(it.key(), std::move(value));
-        }
-    }
-    static Json Write(const NamedValues<T>& values, WriteContext& ctx) {
-        Json j = Json::object();
-        for (const auto& [name, value] : values.entries()) j[name] = WriteValue(value, ctx);
-        return j;
-    }
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/ui/UiEventCodec.h"
+
 #include "engine/reflect/TypeBuilder.h"
 
 namespace engine {

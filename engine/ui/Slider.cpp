@@ -1,5 +1,7 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/ui/UiEventCodec.h"
+
 #include "engine/reflect/TypeBuilder.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/PersistentCall.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace engine {
 
@@ -50,16 +50,6 @@ private:
     }
 
     std::vector<std::function<void(A...)>> listeners_;
-};
-
-template <class... A> struct JsonCodec<UiEvent<A...>> {
-    static void Read(const Json& j, UiEvent<A...>& out, ReadContext& ctx) {
-        ArgKind previous = ctx.dynamicArgument;
-        ctx.dynamicArgument = UiEvent<A...>::kArgument;
-        ReadValue(j, out.calls, ctx);
-        ctx.dynamicArgument = previous;
-    }
-    static Json Write(const UiEvent<A...>& event, WriteContext& ctx) { return WriteValue(event.calls, ctx); }
 };
 
 } // namespace engine
