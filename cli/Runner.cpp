@@ -19,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Platform.h"
+#include "engine/reflect/StateHash.h"
 #include "engine/render/Application.h"
 #include "game/GameTypes.h"
 
@@ -116,7 +117,7 @@ int Play(const PlayOptions& o) {
     Platform::store().Save();
     char line[160];
     std::snprintf(line, sizeof line, "Ran %" PRId64 " frames, %.3f s of game time; state hash %016" PRIx64,
-                  world.time().frameCount, world.time().time, world.StateHash());
+                  world.time().frameCount, world.time().time, StateHash(world));
     Log::Info(line);
     Log::RemoveSink(&console);
     Platform::Reset();

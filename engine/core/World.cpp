@@ -6,7 +6,7 @@
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/SceneManager.h"
-#include "engine/reflect/ValueCodec.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -607,37 +607,6 @@ void World::SendApplicationPause(bool paused) {
 
 void World::SendApplicationQuit() {
     SendToAll("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
-}
-
-uint64_t World::StateHash() const {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const std::string& s) {
-        for (unsigned char ch : s) {
-            h ^= ch;
-            h *= 1099511628211ull;
-        }
-        h ^= 0xff;
-        h *= 1099511628211ull;
-    };
-    WriteContext ctx;
-    for (const auto& go : objects()) {
-        const Transform& t = *go->transform_;
-        Json j = {{"name", go->name},
-                  {"tag", go->tag},
-                  {"layer", go->layer_},
-                  {"active", go->activeSelf_},
-                  {"p", WriteValue(t.localPosition(), ctx)},
-                  {"r", WriteValue(t.localRotation(), ctx)},
-                  {"s", WriteValue(t.localScale(), ctx)}};
-        mix(j.dump());
-        for (const auto& c : go->components_) {
-            if (c.get() == go->transform_) continue;
-            mix(c->type().name + (c->enabled_ ? "+" : "-"));
-            if (c->type().fromComponent)
-                mix(WriteRecordFields(c->type(), c->type().fromComponent(c.get()), ctx).dump());
-        }
-    }
-    return h;
 }
 
 void Destroy(Object* object, float delay) {

@@ -131,9 +131,6 @@ public:
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
 
-    // A hash of every object's name, activity, pose and reflected fields: equal runs, equal hashes.
-    uint64_t StateHash() const;
-
     // Calls a component callback; what it throws is logged and the frame goes on.
     template <class F> static void SafeCall(Component* c, const char* what, F&& f) {
         try {
