@@ -238,5 +238,11 @@ template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = fals
     return World::Current().FindObjectsOfType<T>(includeInactive);
 }
 void DontDestroyOnLoad(GameObject& object);
+// A partner found once: a reference that still reads is kept, one that reads as none is looked up
+// among the active objects again.
+template <class T> T* FindOnce(Ref<T>& partner) {
+    if (!partner) partner = FindObjectOfType<T>();
+    return partner.get();
+}
 
 } // namespace engine

@@ -22,7 +22,7 @@ void CutSceneScript::Start() {
 }
 
 void CutSceneScript::CutSceneProc() {
-    if (!_gameManager) _gameManager = engine::FindObjectOfType<GameManager>();
+    engine::FindOnce(_gameManager);
     GameManager* gm = _gameManager.get();
     ZunoPlayerController* player = gm ? gm->_zunoPlayerController.get() : nullptr;
     if (exitCutScene) {

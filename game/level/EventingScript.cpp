@@ -36,7 +36,7 @@ void EventingScript::SetupE(GameManager*) {
 
 void EventingScript::ExecuteEvents() {
     // An event may fire before its own first frame (an "AO" volume on the first step).
-    if (!_gameManager) _gameManager = engine::FindObjectOfType<GameManager>();
+    engine::FindOnce(_gameManager);
     GameManager* gm = _gameManager.get();
     ZunoPlayerController* player = gm ? gm->_zunoPlayerController.get() : nullptr;
     const Eventing& e = eventing;

@@ -18,7 +18,7 @@ void PlaySound::SetupP(MakeNoiseZuno* mn) {
 }
 
 MakeNoiseZuno* PlaySound::Noise() {
-    if (!makeNoise) makeNoise = engine::FindObjectOfType<MakeNoiseZuno>();
+    engine::FindOnce(makeNoise);
     return makeNoise.get();
 }
 

@@ -18,7 +18,7 @@ void Vibrate::SetupV(VibrationController* vc) {
 }
 
 VibrationController* Vibrate::Controller() {
-    if (!vibrationController) vibrationController = engine::FindObjectOfType<VibrationController>();
+    engine::FindOnce(vibrationController);
     return vibrationController.get();
 }
 

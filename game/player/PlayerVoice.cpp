@@ -27,7 +27,7 @@ namespace {
 // The player data, through the root object; the root may come later than the voice (the level
 // start creates it when the splash did not), so it is looked up again until it is there.
 const GameDatas* Data(Ref<ZunoPrefab>& root) {
-    if (!root) root = FindObjectOfType<ZunoPrefab>();
+    engine::FindOnce(root);
     ZunoPrefab* r = root.get();
     return r ? r->gameData.get() : nullptr;
 }
