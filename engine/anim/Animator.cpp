@@ -25,20 +25,6 @@ using P = AnimatorControllerParameterType;
 // Transitions taken one after another within one frame, at exit times; more would be a loop.
 constexpr int kMaxHops = 8;
 
-const char* ToString(P t) {
-    switch (t) {
-    case P::Float:
-        return "Float";
-    case P::Int:
-        return "Int";
-    case P::Bool:
-        return "Bool";
-    case P::Trigger:
-        return "Trigger";
-    }
-    return "?";
-}
-
 int SlotOf(ClipProperty p) {
     return static_cast<int>(p);
 }

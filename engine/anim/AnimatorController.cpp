@@ -7,9 +7,6 @@
 
 namespace engine {
 
-namespace {
-const char* kAnyState = "AnyState";
-
 const char* ToString(AnimatorControllerParameterType t) {
     switch (t) {
     case AnimatorControllerParameterType::Float:
@@ -23,6 +20,9 @@ const char* ToString(AnimatorControllerParameterType t) {
     }
     return "?";
 }
+
+namespace {
+const char* kAnyState = "AnyState";
 
 // Empty when the mode can test a parameter of this type, else what can.
 std::string ModeMismatch(AnimatorControllerParameterType type, AnimatorConditionMode mode) {

@@ -7,6 +7,7 @@
 namespace engine {
 
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
+const char* ToString(AnimatorControllerParameterType t);
 
 // A value the state machine's conditions read: {"name": "Speed", "type": "Float", "defaultFloat": 1}.
 struct AnimatorParameter {

@@ -6,13 +6,13 @@
 namespace engine {
 
 namespace {
-InputManager* Manager() {
+InputManager* CurrentManager() {
     return InputManager::Current();
 }
 using Edge = InputManager::Edge;
 
 float Combined(std::string_view name, bool raw) {
-    auto* m = Manager();
+    auto* m = CurrentManager();
     if (!m) return 0;
     bool known = false;
     float v = m->VirtualAxis(name, known);
@@ -21,7 +21,7 @@ float Combined(std::string_view name, bool raw) {
 }
 
 void QueueVirtual(InputEvent e) {
-    if (auto* m = Manager()) {
+    if (auto* m = CurrentManager()) {
         e.isVirtual = true;
         m->Queue(std::move(e));
     }
@@ -29,7 +29,7 @@ void QueueVirtual(InputEvent e) {
 } // namespace
 
 void VirtualInput::SetAxis(std::string_view axisName, float value) {
-    if (auto* m = Manager()) m->SetVirtualAxis(axisName, value);
+    if (auto* m = CurrentManager()) m->SetVirtualAxis(axisName, value);
 }
 float VirtualInput::GetAxis(std::string_view axisName) {
     return Combined(axisName, false);
@@ -45,15 +45,15 @@ void VirtualInput::ReleaseKey(KeyCode key) {
     QueueVirtual(InputEvent::Key(key, false));
 }
 bool VirtualInput::GetKey(KeyCode key) {
-    auto* m = Manager();
+    auto* m = CurrentManager();
     return m && m->Key(key, Edge::Held, true);
 }
 bool VirtualInput::GetKeyDown(KeyCode key) {
-    auto* m = Manager();
+    auto* m = CurrentManager();
     return m && m->Key(key, Edge::Down, true);
 }
 bool VirtualInput::GetKeyUp(KeyCode key) {
-    auto* m = Manager();
+    auto* m = CurrentManager();
     return m && m->Key(key, Edge::Up, true);
 }
 
@@ -64,15 +64,15 @@ void VirtualInput::ReleaseButton(std::string name) {
     QueueVirtual(InputEvent::Button(std::move(name), false));
 }
 bool VirtualInput::GetButton(std::string_view buttonName) {
-    auto* m = Manager();
+    auto* m = CurrentManager();
     return m && m->Button(buttonName, Edge::Held, true);
 }
 bool VirtualInput::GetButtonDown(std::string_view buttonName) {
-    auto* m = Manager();
+    auto* m = CurrentManager();
     return m && m->Button(buttonName, Edge::Down, true);
 }
 bool VirtualInput::GetButtonUp(std::string_view buttonName) {
-    auto* m = Manager();
+    auto* m = CurrentManager();
     return m && m->Button(buttonName, Edge::Up, true);
 }
 

@@ -9,6 +9,7 @@ using engine::AnimationCurve;
 using engine::Keyframe;
 using engine::WrapMode;
 
+namespace curve_test {
 namespace {
 
 const float kInf = std::numeric_limits<float>::infinity();
@@ -134,3 +135,4 @@ TEST(AnimationCurveTest, KeysStaySortedAndUniquePerTime) {
 }
 
 } // namespace
+} // namespace curve_test

@@ -12,6 +12,7 @@
 
 using namespace engine;
 
+namespace navmesh_test {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -210,3 +211,4 @@ TEST_F(NavMeshQueries, PolygonsFollowTheSurfaceTransformAndMayBeSloped) {
 }
 
 } // namespace
+} // namespace navmesh_test
