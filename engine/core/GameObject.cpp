@@ -54,8 +54,7 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
 std::vector<Component*> GameObject::components() const {
     std::vector<Component*> out;
     out.reserve(components_.size());
-    for (const auto& c : components_)
-        if (!c->destroyed_) out.push_back(c.get());
+    ForEachComponent([&](Component* c) { out.push_back(c); });
     return out;
 }
 
