@@ -6,7 +6,7 @@
 #include "engine/packages/Ease.h"
 #include "engine/packages/Sequence.h"
 #include "engine/packages/Tween.h"
-#include "engine/packages/TweenRunner.h"
+#include "engine/packages/TweenWorld.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;
@@ -43,7 +43,7 @@ void BM_TweensRunning(benchmark::State& state) {
     w.Step();
     for (auto _ : state) w.Step();
     PerItem(state, n);
-    if (TweenRunner::For(w).activeCount() != static_cast<size_t>(n)) state.SkipWithError("tweens died");
+    if (TweenWorld::For(w).activeCount() != static_cast<size_t>(n)) state.SkipWithError("tweens died");
     CheckQuiet(state, tw);
 }
 BENCHMARK(BM_TweensRunning)->Arg(100)->Arg(1000)->Arg(10000);

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimationWorld.h"
 #include "engine/anim/EventSweep.h"
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/GameObject.h"
@@ -97,12 +97,12 @@ void Animator::Awake() {
 
 void Animator::OnEnable() {
     if (wasDisabled_ && !keepStateOnDisable && built_) ResetStates();
-    AnimationSystem::For(gameObject().world()).Add(*this);
+    AnimationWorld::For(gameObject().world()).Add(*this);
 }
 
 void Animator::OnDisable() {
     wasDisabled_ = true;
-    if (auto* s = gameObject().world().GetSystem<AnimationSystem>()) s->Remove(*this);
+    if (auto* s = gameObject().world().GetSystem<AnimationWorld>()) s->Remove(*this);
 }
 
 void Animator::EnsureBuilt() const {

@@ -89,7 +89,7 @@ public:
     static void Reflect(TypeBuilder<Animator>& t);
 
 private:
-    friend class AnimationSystem;
+    friend class AnimationWorld;
     using Controller = AnimatorController;
 
     struct Param {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimationWorld.h"
 #include "engine/anim/EventSweep.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,11 +28,11 @@ void TimelinePlayer::Awake() {
 }
 
 void TimelinePlayer::OnEnable() {
-    AnimationSystem::For(gameObject().world()).Add(*this);
+    AnimationWorld::For(gameObject().world()).Add(*this);
 }
 
 void TimelinePlayer::OnDisable() {
-    if (auto* s = gameObject().world().GetSystem<AnimationSystem>()) s->Remove(*this);
+    if (auto* s = gameObject().world().GetSystem<AnimationWorld>()) s->Remove(*this);
 }
 
 void TimelinePlayer::Play() {

@@ -48,7 +48,7 @@ public:
     static void Reflect(TypeBuilder<TimelinePlayer>& t);
 
 private:
-    friend class AnimationSystem;
+    friend class AnimationWorld;
     void Tick(float deltaTime);
     void Send(const std::string& signal);
     void CheckBindings();

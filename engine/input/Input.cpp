@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "engine/input/InputManager.h"
+#include "engine/input/InputWorld.h"
 
 namespace engine {
 
 namespace {
-InputManager* Manager() {
-    return InputManager::Current();
+InputWorld* Manager() {
+    return InputWorld::Current();
 }
-using Edge = InputManager::Edge;
+using Edge = InputWorld::Edge;
 } // namespace
 
 float Input::GetAxis(std::string_view axisName) {

@@ -2,7 +2,7 @@
 #include "engine/reflect/TypeBuilder.h"
 
 #include "engine/core/Log.h"
-#include "engine/input/InputManager.h"
+#include "engine/input/InputWorld.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ void InputScriptPlayer::Play() {
         Log::Warning("InputScriptPlayer on '" + name() + "' has no script to play");
         return;
     }
-    InputManager::For(gameObject().world()).Play(script);
+    InputWorld::For(gameObject().world()).Play(script);
 }
 
 void InputScriptPlayer::Reflect(TypeBuilder<InputScriptPlayer>& t) {

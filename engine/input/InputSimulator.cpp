@@ -1,10 +1,10 @@
 #include "engine/input/InputSimulator.h"
 
-#include "engine/input/InputManager.h"
+#include "engine/input/InputWorld.h"
 
 namespace engine {
 
-InputSimulator::InputSimulator(World& world) : manager_(InputManager::For(world)) {}
+InputSimulator::InputSimulator(World& world) : manager_(InputWorld::For(world)) {}
 InputSimulator::InputSimulator() : InputSimulator(World::Current()) {}
 
 void InputSimulator::PressKey(KeyCode key) {

@@ -9,7 +9,7 @@
 namespace engine {
 
 class World;
-class InputManager;
+class InputWorld;
 
 // Drives a world's input from code, for tests and tools. Every call takes effect at the next
 // frame's input phase, in call order:
@@ -42,10 +42,10 @@ public:
     void Queue(InputEvent e);
     void Play(std::shared_ptr<const InputScript> script);
 
-    InputManager& manager() { return manager_; }
+    InputWorld& manager() { return manager_; }
 
 private:
-    InputManager& manager_;
+    InputWorld& manager_;
 };
 
 } // namespace engine

@@ -3,7 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/InputManager.h"
+#include "engine/input/InputWorld.h"
 
 namespace engine {
 
@@ -31,8 +31,8 @@ void TouchGestureDetector::RemoveAll(const Component& owner) {
 }
 
 void TouchGestureDetector::Update() {
-    using Edge = InputManager::Edge;
-    InputManager& input = InputManager::For(gameObject().world());
+    using Edge = InputWorld::Edge;
+    InputWorld& input = InputWorld::For(gameObject().world());
     // A copy: a handler may queue input or end this detector, neither of which may shift the list.
     const std::vector<Touch> touches = input.touches();
     Ref<TouchGestureDetector> self(this);

@@ -1,15 +1,15 @@
 #include "engine/input/VirtualInput.h"
 
-#include "engine/input/InputManager.h"
+#include "engine/input/InputWorld.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
 
 namespace {
-InputManager* CurrentManager() {
-    return InputManager::Current();
+InputWorld* CurrentManager() {
+    return InputWorld::Current();
 }
-using Edge = InputManager::Edge;
+using Edge = InputWorld::Edge;
 
 float Combined(std::string_view name, bool raw) {
     auto* m = CurrentManager();

@@ -3,7 +3,7 @@
 #include "engine/reflect/TypeBuilder.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/input/InputManager.h"
+#include "engine/input/InputWorld.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ bool VirtualJoystick::InRegion(Vector2 p) const {
     return p.x >= regionMin.x && p.x <= regionMax.x && p.y >= regionMin.y && p.y <= regionMax.y;
 }
 
-void VirtualJoystick::TryBegin(InputManager& input) {
+void VirtualJoystick::TryBegin(InputWorld& input) {
     for (const Touch& t : input.touches())
         if (t.phase == TouchPhase::Began && InRegion(t.position)) {
             dragging_ = true;
@@ -20,7 +20,7 @@ void VirtualJoystick::TryBegin(InputManager& input) {
             origin_ = dynamicCenter ? t.position : center;
             return;
         }
-    if (input.touches().empty() && input.MouseButton(0, InputManager::Edge::Down) &&
+    if (input.touches().empty() && input.MouseButton(0, InputWorld::Edge::Down) &&
         InRegion(input.mousePosition())) {
         dragging_ = true;
         finger_ = -1;
@@ -29,7 +29,7 @@ void VirtualJoystick::TryBegin(InputManager& input) {
 }
 
 void VirtualJoystick::Update() {
-    InputManager& input = InputManager::For(gameObject().world());
+    InputWorld& input = InputWorld::For(gameObject().world());
     if (!dragging_) TryBegin(input);
     if (!dragging_) return;
     bool held = false;
@@ -41,7 +41,7 @@ void VirtualJoystick::Update() {
                 pointer = t.position;
             }
     } else {
-        held = input.MouseButton(0, InputManager::Edge::Held);
+        held = input.MouseButton(0, InputWorld::Edge::Held);
         pointer = input.mousePosition();
     }
     if (!held) return Release();
@@ -66,7 +66,7 @@ void VirtualJoystick::OnDisable() {
 }
 
 void VirtualJoystick::WriteAxes() {
-    InputManager& input = InputManager::For(gameObject().world());
+    InputWorld& input = InputWorld::For(gameObject().world());
     if (!horizontalAxis.empty()) input.SetVirtualAxis(horizontalAxis, value_.x);
     if (!verticalAxis.empty()) input.SetVirtualAxis(verticalAxis, value_.y);
 }

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class InputManager;
+class InputWorld;
 
 // An on-screen stick. A touch (or, with no finger down, a left-mouse drag) that begins inside the
 // region grabs it; while held, the offset from the stick's centre divided by the radius (at most
@@ -38,7 +38,7 @@ public:
 
 private:
     bool InRegion(Vector2 p) const;
-    void TryBegin(InputManager& input);
+    void TryBegin(InputWorld& input);
     void Release();
     void WriteAxes();
 

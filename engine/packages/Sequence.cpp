@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/packages/TweenRunner.h"
+#include "engine/packages/TweenWorld.h"
 
 namespace engine {
 
@@ -11,14 +11,14 @@ enum Where { kAppend, kJoin, kInsert };
 }
 
 Sequence Sequence::Create() {
-    return Sequence(TweenRunner::For(World::Current()).Create(true).id);
+    return Sequence(TweenWorld::For(World::Current()).Create(true).id);
 }
 
 Sequence& Sequence::Add(uint64_t child, int where, float at) {
     TweenCore* c = Core();
     if (!c) return *this;
     double position = where == kAppend ? c->duration : (where == kJoin ? c->lastStart : at);
-    TweenRunner::Find()->Nest(*c, child, position);
+    TweenWorld::Find()->Nest(*c, child, position);
     return *this;
 }
 
@@ -48,12 +48,12 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-    if (TweenCore* c = Core()) TweenRunner::Find()->AddCallback(*c, c->duration, std::move(callback));
+    if (TweenCore* c = Core()) TweenWorld::Find()->AddCallback(*c, c->duration, std::move(callback));
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float atPosition, std::function<void()> callback) {
-    if (TweenCore* c = Core()) TweenRunner::Find()->AddCallback(*c, atPosition, std::move(callback));
+    if (TweenCore* c = Core()) TweenWorld::Find()->AddCallback(*c, atPosition, std::move(callback));
     return *this;
 }
 

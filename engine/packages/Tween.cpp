@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/packages/TweenRunner.h"
+#include "engine/packages/TweenWorld.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
@@ -81,10 +81,10 @@ float CheckedDuration(float duration) {
 } // namespace
 
 Tween Tween::Make(Object* target, std::unique_ptr<TweenPlugin> plugin, float duration) {
-    TweenCore& c = TweenRunner::For(World::Current()).Create(false);
+    TweenCore& c = TweenWorld::For(World::Current()).Create(false);
     if (target) {
         c.target = target->handle();
-        c.targetOwner = TweenRunner::OwnerOf(*target);
+        c.targetOwner = TweenWorld::OwnerOf(*target);
     }
     c.plugin = std::move(plugin);
     c.duration = CheckedDuration(duration);
@@ -177,7 +177,7 @@ Tween TweenColor(Object* target, std::function<Color()> getter, std::function<vo
 }
 
 int KillTweens(const Object& target, bool complete) {
-    TweenRunner* r = TweenRunner::Find();
+    TweenWorld* r = TweenWorld::Find();
     return r ? r->KillTweensOf(target.handle(), complete) : 0;
 }
 

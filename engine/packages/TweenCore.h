@@ -13,7 +13,7 @@
 
 namespace engine {
 
-// The state of one tween or sequence, owned by the world's TweenRunner (or by the sequence it
+// The state of one tween or sequence, owned by the world's TweenWorld (or by the sequence it
 // was added to). Game code holds Tween and Sequence handles, never this.
 struct TweenCore {
     uint64_t id = 0;

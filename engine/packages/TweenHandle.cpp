@@ -6,13 +6,13 @@
 #include "engine/core/Object.h"
 #include "engine/packages/Sequence.h"
 #include "engine/packages/Tween.h"
-#include "engine/packages/TweenRunner.h"
+#include "engine/packages/TweenWorld.h"
 
 namespace engine {
 
 template <class Self> TweenCore* TweenHandle<Self>::Core() const {
     if (id_ == 0) return nullptr;
-    TweenRunner* r = TweenRunner::Find();
+    TweenWorld* r = TweenWorld::Find();
     return r ? r->Get(id_) : nullptr;
 }
 
@@ -38,7 +38,7 @@ template <class Self> Self& TweenHandle<Self>::SetUpdate(bool independentUpdate)
 template <class Self> Self& TweenHandle<Self>::SetLink(Object& owner) {
     if (TweenCore* c = Core()) {
         c->link = owner.handle();
-        c->linkOwner = TweenRunner::OwnerOf(owner);
+        c->linkOwner = TweenWorld::OwnerOf(owner);
     }
     return self();
 }
@@ -69,7 +69,7 @@ template <class Self> Self& TweenHandle<Self>::Play() {
 }
 
 template <class Self> void TweenHandle<Self>::Kill(bool complete) {
-    if (TweenCore* c = Core()) TweenRunner::Find()->Kill(*c, complete);
+    if (TweenCore* c = Core()) TweenWorld::Find()->Kill(*c, complete);
 }
 
 template <class Self> bool TweenHandle<Self>::IsActive() const {

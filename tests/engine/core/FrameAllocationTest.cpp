@@ -7,7 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/packages/Ease.h"
 #include "engine/packages/Tween.h"
-#include "engine/packages/TweenRunner.h"
+#include "engine/packages/TweenWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -320,7 +320,7 @@ TEST_F(FrameAllocationFixture, ABusyWorldAllocatesNothing) {
     EXPECT_GT(Total(touchers, &Toucher::events), events + 300) << "bodies touched and heard of it";
     EXPECT_GT(scanner->found, found + 300 * 20) << "the casts hit";
     EXPECT_GE(Total(patrols, &Patrol::arrivals), arrivals + 4) << "agents walked their paths";
-    EXPECT_EQ(TweenRunner::For(tw.world()).activeCount(), 10u);
+    EXPECT_EQ(TweenWorld::For(tw.world()).activeCount(), 10u);
     EXPECT_EQ(Sum(busy).updates - before.updates, 20 * 300);
     EXPECT_TRUE(tw.log().entries.empty()) << tw.log().Text();
 }

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimationWorld.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioWorld.h"
-#include "engine/input/InputManager.h"
+#include "engine/input/InputWorld.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/packages/Tween.h"
-#include "engine/packages/TweenRunner.h"
+#include "engine/packages/TweenWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -74,10 +74,10 @@ TEST(FrameOrder, EngineSystemsKeepTheirPhases) {
         PhaseSet phases;
     } cases[] = {
         {"physics", PhysicsWorld::kId, PhysicsWorld::kPhases},
-        {"input", InputManager::kId, InputManager::kPhases},
+        {"input", InputWorld::kId, InputWorld::kPhases},
         {"navigation", NavWorld::kId, NavWorld::kPhases},
-        {"animation", AnimationSystem::kId, AnimationSystem::kPhases},
-        {"tweens", TweenRunner::kId, TweenRunner::kPhases},
+        {"animation", AnimationWorld::kId, AnimationWorld::kPhases},
+        {"tweens", TweenWorld::kId, TweenWorld::kPhases},
         {"audio", AudioWorld::kId, AudioWorld::kPhases},
         {"render", RenderWorld::kId, RenderWorld::kPhases},
     };
@@ -102,10 +102,10 @@ struct Maker : WorldSystem {
     explicit Maker(FramePhase p) : when(p) {}
     void Run(FramePhase phase, World& world) override {
         if (phase != when || made++) return;
-        InputManager::For(world);
+        InputWorld::For(world);
         NavWorld::For(world);
-        AnimationSystem::For(world);
-        TweenRunner::For(world);
+        AnimationWorld::For(world);
+        TweenWorld::For(world);
         AudioWorld::For(world);
         RenderWorld::For(world);
     }
@@ -118,7 +118,7 @@ TEST(FrameOrder, ASystemFirstNeededInsideAPhaseIsSafeAndTakesItsPlace) {
         World& w = tw.world();
         w.EnsureSystem<Maker>(phase);
         tw.Step(2);
-        EXPECT_NE(w.GetSystem<TweenRunner>(), nullptr) << "phase " << p;
+        EXPECT_NE(w.GetSystem<TweenWorld>(), nullptr) << "phase " << p;
         EXPECT_NE(w.GetSystem<RenderWorld>(), nullptr) << "phase " << p;
     }
 }
@@ -143,7 +143,7 @@ TEST(FrameOrder, ATriggerContactMayStartTheWorldsFirstTweenAndSound) {
     ball->AddComponent<SphereCollider>()->radius = 0.25f;
     ball->AddComponent<Rigidbody>()->isKinematic = true;
     tw.Step();
-    ASSERT_EQ(tw.world().GetSystem<TweenRunner>(), nullptr);
+    ASSERT_EQ(tw.world().GetSystem<TweenWorld>(), nullptr);
     ball->transform().SetPosition({0, 0, 0});
     tw.Step();
     ASSERT_NE(AudioWorld::Find(tw.world()), nullptr);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/input/InputManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSimulator.h"
+#include "engine/input/InputWorld.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/testing/TestWorld.h"
 
@@ -185,7 +185,7 @@ TEST_F(InputFixture, ScriptFromContentPlaysFrameAndTimeStampedEvents) {
     EXPECT_EQ(touching->frames, (Frames{5, 6, 7}));
     EXPECT_EQ(moved->frames, (Frames{7}));
     EXPECT_EQ(Input::GetAxisRaw("Vertical"), -0.5f);
-    EXPECT_FALSE(tw.world().GetSystem<InputManager>()->isPlayingScript());
+    EXPECT_FALSE(tw.world().GetSystem<InputWorld>()->isPlayingScript());
 }
 
 TEST_F(InputFixture, BadScriptsNameTheEventAndTheProblem) {

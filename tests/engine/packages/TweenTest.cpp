@@ -6,7 +6,7 @@
 
 #include "engine/packages/Sequence.h"
 #include "engine/packages/Tween.h"
-#include "engine/packages/TweenRunner.h"
+#include "engine/packages/TweenWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/TestWorld.h"
 
@@ -128,7 +128,7 @@ TEST_F(TweenFixture, ATweenWhoseTargetIsDestroyedDiesQuietly) {
         }
     }
     EXPECT_EQ(tw.log().Count(LogLevel::Error), 0) << tw.log().Text();
-    EXPECT_EQ(TweenRunner::Find()->activeCount(), 0u);
+    EXPECT_EQ(TweenWorld::Find()->activeCount(), 0u);
 }
 
 TEST_F(TweenFixture, EveryEaseStartsAndEndsExactly) {

@@ -34,12 +34,12 @@ struct InputAxis {
 // of each frame (before Update) applies them, so Down and Up hold for exactly one frame.
 // One key, button, mouse button or finger changes at most once a frame: a press and a release
 // queued for the same frame show as a one-frame press, the release on the next frame.
-class InputManager final : public WorldSystem {
+class InputWorld final : public WorldSystem {
 public:
-    explicit InputManager(World& world);
-    static InputManager& For(World& world);
+    explicit InputWorld(World& world);
+    static InputWorld& For(World& world);
     // The current world's input, or null when no world runs.
-    static InputManager* Current();
+    static InputWorld* Current();
 
     static constexpr SystemId kId = SystemId::Input;
     static constexpr PhaseSet kPhases = PhaseBit(FramePhase::Input);

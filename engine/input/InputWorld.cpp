@@ -1,4 +1,4 @@
-#include "engine/input/InputManager.h"
+#include "engine/input/InputWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +52,7 @@ Channel ChannelOf(const InputEvent& e) {
 }
 } // namespace
 
-InputManager::InputManager(World& world) : world_(world) {
+InputWorld::InputWorld(World& world) : world_(world) {
     using S = InputAxis::Source;
     DefineAxis({"Horizontal", S::Keys, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::A, KeyCode::D});
     DefineAxis({"Vertical", S::Keys, KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::S, KeyCode::W});
@@ -70,32 +70,32 @@ InputManager::InputManager(World& world) : world_(world) {
     DefineButton("Cancel", {KeyCode::Escape});
 }
 
-InputManager* InputManager::Current() {
+InputWorld* InputWorld::Current() {
     World* w = World::CurrentOrNull();
     return w ? &For(*w) : nullptr;
 }
 
-InputManager& InputManager::For(World& world) {
-    return world.EnsureSystem<InputManager>(world);
+InputWorld& InputWorld::For(World& world) {
+    return world.EnsureSystem<InputWorld>(world);
 }
 
-void InputManager::DefineAxis(InputAxis axis) {
+void InputWorld::DefineAxis(InputAxis axis) {
     AxisState& a = axes_[axis.name];
     a.def = std::move(axis);
     a.defined = true;
 }
 
-void InputManager::DefineButton(std::string name, std::vector<KeyCode> keys) {
+void InputWorld::DefineButton(std::string name, std::vector<KeyCode> keys) {
     ButtonState& b = buttons_[name];
     b.keys = std::move(keys);
     b.defined = true;
 }
 
-void InputManager::Queue(InputEvent e) {
+void InputWorld::Queue(InputEvent e) {
     pending_.push_back(std::move(e));
 }
 
-void InputManager::Play(std::shared_ptr<const InputScript> script) {
+void InputWorld::Play(std::shared_ptr<const InputScript> script) {
     if (!script) return;
     PlayingScript p;
     p.fired.assign(script->events.size(), false);
@@ -103,11 +103,11 @@ void InputManager::Play(std::shared_ptr<const InputScript> script) {
     scripts_.push_back(std::move(p));
 }
 
-void InputManager::WarnOnce(const std::string& what) const {
+void InputWorld::WarnOnce(const std::string& what) const {
     if (warned_.insert(what).second) Log::Warning("Input: " + what);
 }
 
-void InputManager::Run(FramePhase, World& world) {
+void InputWorld::Run(FramePhase, World& world) {
     const float dt = world.time().unscaledDeltaTime;
     for (auto& k : keys_) k.ClearEdges();
     for (auto& k : virtualKeys_) k.ClearEdges();
@@ -151,7 +151,7 @@ void InputManager::Run(FramePhase, World& world) {
     UpdateAxes(dt);
 }
 
-void InputManager::FeedScripts(std::vector<InputEvent>& out, float dt) {
+void InputWorld::FeedScripts(std::vector<InputEvent>& out, float dt) {
     for (PlayingScript& p : scripts_) {
         if (p.frame > 0) p.time += dt;
         const auto& events = p.script->events;
@@ -174,7 +174,7 @@ void InputManager::FeedScripts(std::vector<InputEvent>& out, float dt) {
         scripts_.end());
 }
 
-InputManager::Applied InputManager::Transition(KeyState& s, bool press) {
+InputWorld::Applied InputWorld::Transition(KeyState& s, bool press) {
     if (press) {
         if (s.held) return Applied::Done;
         if (s.up) return Applied::Defer;
@@ -188,13 +188,13 @@ InputManager::Applied InputManager::Transition(KeyState& s, bool press) {
     return Applied::Done;
 }
 
-Touch* InputManager::FindTouch(int finger) {
+Touch* InputWorld::FindTouch(int finger) {
     for (Touch& t : touches_)
         if (t.fingerId == finger) return &t;
     return nullptr;
 }
 
-InputManager::Applied InputManager::Apply(const InputEvent& e) {
+InputWorld::Applied InputWorld::Apply(const InputEvent& e) {
     std::string problem = e.Problem();
     if (!problem.empty()) {
         Log::Warning(std::string("Input: ignored ") + InputActionName(e.action) + ": " + problem);
@@ -267,13 +267,13 @@ InputManager::Applied InputManager::Apply(const InputEvent& e) {
     return Applied::Done;
 }
 
-bool InputManager::KeyHeld(KeyCode key) const {
+bool InputWorld::KeyHeld(KeyCode key) const {
     int mouse = MouseIndexOf(key);
     if (mouse >= 0) return mouseButtons_[static_cast<size_t>(mouse)].held;
     return ValidKey(key) && keys_[static_cast<size_t>(key)].held;
 }
 
-void InputManager::UpdateButtons() {
+void InputWorld::UpdateButtons() {
     for (auto& [name, b] : buttons_) {
         bool held = b.direct.held;
         for (KeyCode k : b.keys) held = held || KeyHeld(k);
@@ -283,7 +283,7 @@ void InputManager::UpdateButtons() {
     }
 }
 
-void InputManager::UpdateAxes(float dt) {
+void InputWorld::UpdateAxes(float dt) {
     for (auto& [name, a] : axes_) {
         if (!a.defined) {
             a.raw = a.value = a.analog;
@@ -317,7 +317,7 @@ void InputManager::UpdateAxes(float dt) {
     }
 }
 
-bool InputManager::Key(KeyCode key, Edge edge, bool withVirtual) const {
+bool InputWorld::Key(KeyCode key, Edge edge, bool withVirtual) const {
     auto read = [edge](const KeyState& s) {
         return edge == Edge::Held ? s.held : (edge == Edge::Down ? s.down : s.up);
     };
@@ -328,7 +328,7 @@ bool InputManager::Key(KeyCode key, Edge edge, bool withVirtual) const {
     return real || (withVirtual && read(virtualKeys_[static_cast<size_t>(key)]));
 }
 
-bool InputManager::Button(std::string_view name, Edge edge, bool withVirtual) const {
+bool InputWorld::Button(std::string_view name, Edge edge, bool withVirtual) const {
     auto read = [edge](const KeyState& s) {
         return edge == Edge::Held ? s.held : (edge == Edge::Down ? s.down : s.up);
     };
@@ -346,7 +346,7 @@ bool InputManager::Button(std::string_view name, Edge edge, bool withVirtual) co
     return result;
 }
 
-float InputManager::Axis(std::string_view name, bool raw) const {
+float InputWorld::Axis(std::string_view name, bool raw) const {
     auto it = axes_.find(name);
     if (it == axes_.end()) {
         WarnOnce("no axis named '" + std::string(name) + "'");
@@ -355,7 +355,7 @@ float InputManager::Axis(std::string_view name, bool raw) const {
     return raw ? it->second.raw : it->second.value;
 }
 
-bool InputManager::MouseButton(int button, Edge edge) const {
+bool InputWorld::MouseButton(int button, Edge edge) const {
     if (button < 0 || button > 2) {
         WarnOnce("no mouse button " + std::to_string(button) + " (0 left, 1 right, 2 middle)");
         return false;
@@ -364,7 +364,7 @@ bool InputManager::MouseButton(int button, Edge edge) const {
     return edge == Edge::Held ? s.held : (edge == Edge::Down ? s.down : s.up);
 }
 
-bool InputManager::anyKey() const {
+bool InputWorld::anyKey() const {
     for (const auto& k : keys_)
         if (k.held) return true;
     for (const auto& m : mouseButtons_)
@@ -372,7 +372,7 @@ bool InputManager::anyKey() const {
     return false;
 }
 
-bool InputManager::anyKeyDown() const {
+bool InputWorld::anyKeyDown() const {
     for (const auto& k : keys_)
         if (k.down) return true;
     for (const auto& m : mouseButtons_)
@@ -380,7 +380,7 @@ bool InputManager::anyKeyDown() const {
     return false;
 }
 
-void InputManager::SetVirtualAxis(std::string_view name, float value) {
+void InputWorld::SetVirtualAxis(std::string_view name, float value) {
     if (!std::isfinite(value)) {
         WarnOnce("virtual axis '" + std::string(name) + "' set to a value that is not finite");
         return;
@@ -392,7 +392,7 @@ void InputManager::SetVirtualAxis(std::string_view name, float value) {
         it->second = value;
 }
 
-float InputManager::VirtualAxis(std::string_view name, bool& known) const {
+float InputWorld::VirtualAxis(std::string_view name, bool& known) const {
     auto it = virtualAxes_.find(name);
     known = it != virtualAxes_.end();
     return known ? it->second : 0;

@@ -1,4 +1,4 @@
-#include "engine/packages/TweenRunner.h"
+#include "engine/packages/TweenWorld.h"
 
 #include <functional>
 
@@ -50,23 +50,23 @@ int64_t LoopsDone(const TweenCore& c, double inner) {
 }
 } // namespace
 
-TweenRunner::~TweenRunner() = default;
+TweenWorld::~TweenWorld() = default;
 
-ObjectHandle TweenRunner::OwnerOf(const Object& o) {
+ObjectHandle TweenWorld::OwnerOf(const Object& o) {
     auto* c = dynamic_cast<const Component*>(&o);
     return c ? c->gameObject().handle() : ObjectHandle{};
 }
 
-TweenRunner& TweenRunner::For(World& world) {
-    return world.EnsureSystem<TweenRunner>();
+TweenWorld& TweenWorld::For(World& world) {
+    return world.EnsureSystem<TweenWorld>();
 }
 
-TweenRunner* TweenRunner::Find() {
+TweenWorld* TweenWorld::Find() {
     World* w = World::CurrentOrNull();
-    return w ? w->GetSystem<TweenRunner>() : nullptr;
+    return w ? w->GetSystem<TweenWorld>() : nullptr;
 }
 
-TweenCore& TweenRunner::Create(bool sequence) {
+TweenCore& TweenWorld::Create(bool sequence) {
     auto core = std::make_unique<TweenCore>();
     core->id = nextTweenId++;
     core->isSequence = sequence;
@@ -77,12 +77,12 @@ TweenCore& TweenRunner::Create(bool sequence) {
     return ref;
 }
 
-TweenCore* TweenRunner::Get(uint64_t id) const {
+TweenCore* TweenWorld::Get(uint64_t id) const {
     auto it = byId_.find(id);
     return it == byId_.end() ? nullptr : it->second;
 }
 
-bool TweenRunner::Nest(TweenCore& seq, uint64_t childId, double at) {
+bool TweenWorld::Nest(TweenCore& seq, uint64_t childId, double at) {
     TweenCore* child = Get(childId);
     const char* problem = nullptr;
     if (seq.started)
@@ -123,7 +123,7 @@ bool TweenRunner::Nest(TweenCore& seq, uint64_t childId, double at) {
     return true;
 }
 
-void TweenRunner::AddCallback(TweenCore& seq, double at, std::function<void()> callback) {
+void TweenWorld::AddCallback(TweenCore& seq, double at, std::function<void()> callback) {
     if (seq.started) {
         Log::Warning("Sequence: cannot add a callback: the sequence has already started");
         return;
@@ -138,7 +138,7 @@ void TweenRunner::AddCallback(TweenCore& seq, double at, std::function<void()> c
     seq.duration = std::max(seq.duration, at);
 }
 
-void TweenRunner::Run(FramePhase, World& world) {
+void TweenWorld::Run(FramePhase, World& world) {
     const float game = world.time().deltaTime;
     const float real = world.time().unscaledDeltaTime;
     // Tweens made by callbacks in this pass start moving next frame.
@@ -164,7 +164,7 @@ void TweenRunner::Run(FramePhase, World& world) {
                   tweens_.end());
 }
 
-bool TweenRunner::Alive(const TweenCore& c) const {
+bool TweenWorld::Alive(const TweenCore& c) const {
     if (!c.target.empty() && Gone(c.target, c.targetOwner)) return false;
     if (!c.link.empty() && Gone(c.link, c.linkOwner)) return false;
     if (c.plugin && !c.plugin->Alive()) return false;
@@ -173,20 +173,20 @@ bool TweenRunner::Alive(const TweenCore& c) const {
     return true;
 }
 
-void TweenRunner::Remove(TweenCore& c) {
+void TweenWorld::Remove(TweenCore& c) {
     byId_.erase(c.id);
     for (auto& item : c.items)
         if (item.tween) Remove(*item.tween);
 }
 
-void TweenRunner::MarkKilled(TweenCore& c) {
+void TweenWorld::MarkKilled(TweenCore& c) {
     TweenCore* root = &c;
     while (root->parent) root = root->parent;
     root->killed = true;
     Remove(*root);
 }
 
-void TweenRunner::Call(const std::function<void()>& f, const char* what) {
+void TweenWorld::Call(const std::function<void()>& f, const char* what) {
     if (silent_ || !f) return;
     std::function<void()> copy = f; // the callback may replace itself while it runs
     try {
@@ -196,7 +196,7 @@ void TweenRunner::Call(const std::function<void()>& f, const char* what) {
     }
 }
 
-void TweenRunner::Goto(TweenCore& c, double full) {
+void TweenWorld::Goto(TweenCore& c, double full) {
     const double total = c.Total();
     full = std::clamp(full, 0.0, c.delay + total);
     const bool fresh = !c.started;
@@ -224,7 +224,7 @@ void TweenRunner::Goto(TweenCore& c, double full) {
     }
 }
 
-void TweenRunner::TweenerTo(TweenCore& c, double prevInner, double inner, bool fresh) {
+void TweenWorld::TweenerTo(TweenCore& c, double prevInner, double inner, bool fresh) {
     if (!c.plugin) return;
     if (c.duration <= 0) {
         c.plugin->Apply(1, 0);
@@ -246,7 +246,7 @@ void TweenRunner::TweenerTo(TweenCore& c, double prevInner, double inner, bool f
     }
 }
 
-void TweenRunner::SequenceTo(TweenCore& c, double prevInner, double inner, bool fresh) {
+void TweenWorld::SequenceTo(TweenCore& c, double prevInner, double inner, bool fresh) {
     const double d = c.duration;
     if (d <= 0) {
         Span(c, fresh ? -kInf : 0, 0);
@@ -291,12 +291,12 @@ void TweenRunner::SequenceTo(TweenCore& c, double prevInner, double inner, bool 
     }
 }
 
-void TweenRunner::Rewind(TweenCore& seq) {
+void TweenWorld::Rewind(TweenCore& seq) {
     for (auto it = seq.items.rbegin(); it != seq.items.rend(); ++it)
         if (it->tween && it->tween->started) Goto(*it->tween, 0);
 }
 
-void TweenRunner::Span(TweenCore& seq, double from, double to) {
+void TweenWorld::Span(TweenCore& seq, double from, double to) {
     const bool forward = to >= from;
     const size_t n = seq.items.size();
     for (size_t step = 0; step < n; ++step) {
@@ -319,7 +319,7 @@ void TweenRunner::Span(TweenCore& seq, double from, double to) {
     }
 }
 
-void TweenRunner::Kill(TweenCore& c, bool complete) {
+void TweenWorld::Kill(TweenCore& c, bool complete) {
     if (c.killed || c.completing) return;
     if (c.parent) {
         Log::Warning("Tween: a tween inside a sequence is killed with its sequence");
@@ -342,7 +342,7 @@ void TweenRunner::Kill(TweenCore& c, bool complete) {
     if (!c.killed) MarkKilled(c);
 }
 
-int TweenRunner::KillWhere(const std::function<bool(const TweenCore&)>& match, bool complete) {
+int TweenWorld::KillWhere(const std::function<bool(const TweenCore&)>& match, bool complete) {
     // Ids first: completing one tween may start or kill others.
     std::vector<uint64_t> ids;
     for (const auto& c : tweens_)
@@ -356,16 +356,16 @@ int TweenRunner::KillWhere(const std::function<bool(const TweenCore&)>& match, b
     return killed;
 }
 
-int TweenRunner::KillTweensOf(ObjectHandle target, bool complete) {
+int TweenWorld::KillTweensOf(ObjectHandle target, bool complete) {
     if (target.empty()) return 0;
     return KillWhere([&](const TweenCore& c) { return c.target == target || c.link == target; }, complete);
 }
 
-int TweenRunner::KillAll(bool complete) {
+int TweenWorld::KillAll(bool complete) {
     return KillWhere([](const TweenCore&) { return true; }, complete);
 }
 
-size_t TweenRunner::activeCount() const {
+size_t TweenWorld::activeCount() const {
     size_t n = 0;
     for (const auto& c : tweens_)
         if (c && !c->killed) ++n;

@@ -12,9 +12,9 @@ class TimelinePlayer;
 
 // Runs the enabled animators, then the timeline players, in the frame's animation phase.
 // Components join in OnEnable and leave in OnDisable, which also runs before they are destroyed.
-class AnimationSystem : public WorldSystem {
+class AnimationWorld : public WorldSystem {
 public:
-    static AnimationSystem& For(World& world);
+    static AnimationWorld& For(World& world);
 
     void Add(Animator& a);
     void Remove(Animator& a);

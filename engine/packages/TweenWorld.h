@@ -16,13 +16,13 @@ namespace engine {
 // scaled frame time, real-time ones (SetUpdate(true)) by the unscaled one. A tween whose target is
 // destroyed (or asked to be, this frame) is dropped before it would run again, without callbacks. Callbacks
 // run on the frame loop; what they throw is logged and the next tween runs.
-class TweenRunner final : public WorldSystem {
+class TweenWorld final : public WorldSystem {
 public:
-    TweenRunner() = default;
-    ~TweenRunner() override;
-    static TweenRunner& For(World& world);
+    TweenWorld() = default;
+    ~TweenWorld() override;
+    static TweenWorld& For(World& world);
     // The current world's runner, or null when no tween ever ran there.
-    static TweenRunner* Find();
+    static TweenWorld* Find();
 
     static constexpr SystemId kId = SystemId::Tweens;
     static constexpr PhaseSet kPhases = PhaseBit(FramePhase::Tweens);

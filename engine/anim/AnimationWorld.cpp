@@ -1,28 +1,28 @@
-#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimationWorld.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/TimelinePlayer.h"
 
 namespace engine {
 
-AnimationSystem& AnimationSystem::For(World& world) {
-    return world.EnsureSystem<AnimationSystem>();
+AnimationWorld& AnimationWorld::For(World& world) {
+    return world.EnsureSystem<AnimationWorld>();
 }
 
-void AnimationSystem::Add(Animator& a) {
+void AnimationWorld::Add(Animator& a) {
     animators_.Add(&a);
 }
-void AnimationSystem::Remove(Animator& a) {
+void AnimationWorld::Remove(Animator& a) {
     animators_.Remove(&a);
 }
-void AnimationSystem::Add(TimelinePlayer& p) {
+void AnimationWorld::Add(TimelinePlayer& p) {
     players_.Add(&p);
 }
-void AnimationSystem::Remove(TimelinePlayer& p) {
+void AnimationWorld::Remove(TimelinePlayer& p) {
     players_.Remove(&p);
 }
 
-void AnimationSystem::Run(FramePhase, World& world) {
+void AnimationWorld::Run(FramePhase, World& world) {
     const TimeState& time = world.time();
     animators_.Walk([&](Animator& a) {
         a.Tick(a.updateMode == AnimatorUpdateMode::UnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
