@@ -108,7 +108,7 @@ void PerItem(benchmark::State& state, const char* name, double items) {
 
 std::unique_ptr<World> MakeWorld(const std::filesystem::path& content) {
     auto w = std::make_unique<World>(std::make_unique<FixedClock>(1.0 / 60.0));
-    w->SetContent(std::make_shared<ContentDatabase>(content));
+    SceneManager::For(*w).SetContent(std::make_shared<ContentDatabase>(content));
     return w;
 }
 
@@ -150,10 +150,10 @@ void SceneLoad(benchmark::State& state, bool cold) {
     dir.Write("content/Scenes/Bench/Yard.json", Yard().dump());
     CapturedLog log;
     auto world = MakeWorld(dir.path() / "content");
-    bool ok = world->scenes().LoadSceneNow("Bench/Yard");
+    bool ok = SceneManager::For(*world).LoadSceneNow("Bench/Yard");
     for (auto _ : state) {
         if (cold) world->content().ClearCache();
-        ok = world->scenes().LoadSceneNow("Bench/Yard") && ok;
+        ok = SceneManager::For(*world).LoadSceneNow("Bench/Yard") && ok;
         world->Step();
     }
     const auto objects = static_cast<double>(world->objectCount());

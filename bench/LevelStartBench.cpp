@@ -2,8 +2,8 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "game/GameTypes.h"
@@ -26,9 +26,9 @@ void BM_LevelStart_SixStages(benchmark::State& state) {
         content->ClearCache();
         {
             engine::World world(std::make_unique<engine::FixedClock>());
-            world.SetContent(content);
+            SceneManager::For(world).SetContent(content);
             state.ResumeTiming();
-            world.scenes().LoadSceneNow("Level");
+            SceneManager::For(world).LoadSceneNow("Level");
             world.Step();
             state.PauseTiming();
             auto* lm = world.FindObjectOfType<game::LevelManagerSimple>();
@@ -50,8 +50,8 @@ void BM_DuelFrame_Waiting(benchmark::State& state) {
     engine::Platform::SetStore(engine::KeyValueStore::OpenInMemory());
     auto content = std::make_shared<engine::ContentDatabase>(std::string(ZUNO_SOURCE_DIR) + "/content");
     engine::World world(std::make_unique<engine::FixedClock>());
-    world.SetContent(content);
-    world.scenes().LoadSceneNow("Level");
+    SceneManager::For(world).SetContent(content);
+    SceneManager::For(world).LoadSceneNow("Level");
     for (int i = 0; i < 30; ++i) world.Step();
     auto* lm = world.FindObjectOfType<game::LevelManagerSimple>();
     for (auto _ : state) {

@@ -13,9 +13,9 @@
 #include "engine/EngineTypes.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ObjectBuilder.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Platform.h"
@@ -94,14 +94,14 @@ int Play(const PlayOptions& o) {
     Platform::SetStore(KeyValueStore::Open(dataDir));
 
     World world(std::make_unique<FixedClock>(o.dt));
-    world.SetContent(std::make_shared<ContentDatabase>(o.content));
-    std::string scene = o.scene.empty() ? StartScene(world.content()) : o.scene;
+    SceneManager::For(world).SetContent(std::make_shared<ContentDatabase>(o.content));
+    std::string scene = o.scene.empty() ? StartScene(SceneManager::For(world).content()) : o.scene;
     if (scene.empty()) {
         Log::Error("No scene to start: give --scene or set \"startScene\" in Config/project.json");
         Log::RemoveSink(&console);
         return 1;
     }
-    if (!world.scenes().LoadSceneNow(scene)) {
+    if (!SceneManager::For(world).LoadSceneNow(scene)) {
         Log::RemoveSink(&console);
         return 1;
     }
@@ -137,7 +137,7 @@ int Check(const fs::path& content) {
     }
     World world(std::make_unique<FixedClock>());
     auto db = std::make_shared<ContentDatabase>(content);
-    world.SetContent(db);
+    SceneManager::For(world).SetContent(db);
     std::vector<ContentError> all;
     // What the game would get past when it runs (a value it makes sound, a name that is not
     // there) is still wrong in the content.

@@ -16,8 +16,8 @@
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/reflect/PersistentCall.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -268,10 +268,10 @@ protected:
         case Action::Throw:
             throw std::runtime_error("scripted failure");
         case Action::LoadScene:
-            w.scenes().LoadScene(s.text);
+            SceneManager::For(w).LoadScene(s.text);
             break;
         case Action::LoadSceneAsync:
-            w.scenes().LoadSceneAsync(s.text)->allowSceneActivation = s.on;
+            SceneManager::For(w).LoadSceneAsync(s.text)->allowSceneActivation = s.on;
             break;
         case Action::KeepOnLoad:
             if (target) w.DontDestroyOnLoad(*target);
@@ -372,7 +372,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         World world(std::make_unique<FixedClock>(1.0 / 30.0));
         auto content = std::make_shared<ContentDatabase>(gContent);
-        world.SetContent(content);
+        SceneManager::For(world).SetContent(content);
         ObjectBuilder builder(world, *content);
         std::vector<std::unique_ptr<GameObject>> out;
         std::vector<ContentError> errors;
@@ -383,7 +383,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& e : errors)
             if (e.file.empty() || e.message.empty()) __builtin_trap();
         if (ok) {
-            world.Attach(std::move(out), &world.scenes().activeScene());
+            world.Attach(std::move(out), &world.activeScene());
             for (int i = 0; i < 4; ++i) world.Step();
             world.SendApplicationPause(true);
             world.SendApplicationQuit();

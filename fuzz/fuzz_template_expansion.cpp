@@ -15,6 +15,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/PersistentCall.h"
@@ -159,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gSpawnBudget = 8;
     {
         World world(std::make_unique<FixedClock>());
-        world.SetContent(std::make_shared<ContentDatabase>(gRoot / "content"));
+        SceneManager::For(world).SetContent(std::make_shared<ContentDatabase>(gRoot / "content"));
         auto t = Resources::Load("T0");
         GameObject* a = Instantiate(t);
         // Nothing of a failed copy stays behind.

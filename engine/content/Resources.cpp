@@ -1,7 +1,7 @@
 #include "engine/content/Resources.h"
 
 #include "engine/content/ObjectBuilder.h"
-#include "engine/core/SceneManager.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ void LogErrors(const std::vector<ContentError>& errors) {
 
 GameObject* Build(const Template& t, Transform* parent, const Vector3* position, const Quaternion* rotation) {
     World& world = World::Current();
-    ObjectBuilder builder(world, world.content());
+    ObjectBuilder builder(world, SceneManager::For(world).content());
     std::vector<std::unique_ptr<GameObject>> out;
     std::vector<ContentError> errors;
     GameObject* root = builder.BuildTemplate(t, parent, out, errors);
@@ -24,7 +24,7 @@ GameObject* Build(const Template& t, Transform* parent, const Vector3* position,
     }
     if (position) root->transform().SetPosition(*position);
     if (rotation) root->transform().SetRotation(*rotation);
-    Scene* scene = parent ? parent->gameObject().scene() : &world.scenes().activeScene();
+    Scene* scene = parent ? parent->gameObject().scene() : &world.activeScene();
     world.Attach(std::move(out), scene);
     return root;
 }
@@ -32,14 +32,14 @@ GameObject* Build(const Template& t, Transform* parent, const Vector3* position,
 
 std::shared_ptr<const Template> Resources::Load(std::string_view name) {
     std::vector<ContentError> errors;
-    auto t = World::Current().content().LoadTemplate(name, errors);
+    auto t = SceneManager::For(World::Current()).content().LoadTemplate(name, errors);
     if (!t) LogErrors(errors);
     return t;
 }
 
 std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path) {
     std::vector<ContentError> errors;
-    auto a = World::Current().content().LoadAsset(path, errors);
+    auto a = SceneManager::For(World::Current()).content().LoadAsset(path, errors);
     if (!a) LogErrors(errors);
     return a;
 }

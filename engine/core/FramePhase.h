@@ -15,7 +15,8 @@ enum class FramePhase : uint8_t {
     Animation,    // animators and timelines, with their events
     Tweens,       // tweens and sequences, with their callbacks
     LateUpdate,   // LateUpdate
-    EndOfFrame,   // particles and sounds settle, then destroys and scene switches
+    EndOfFrame,   // particles and sounds settle, then destroys
+    SceneSwitch,  // scene loads asked for this frame
     Present,      // the window draws the frame and mixes its sound
     Count
 };
@@ -30,6 +31,7 @@ enum class SystemId : uint8_t {
     Tweens,
     Audio,
     Render,
+    Scenes,
     Present,
     Count
 };

@@ -4,8 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#include "engine/content/ContentDatabase.h"
-#include "engine/core/SceneManager.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -22,7 +20,8 @@ void StampFromWorld(int64_t& frame, double& time) {
 } // namespace
 
 World::World(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
-    scenes_ = std::make_unique<SceneManager>(*this);
+    activeScene_ = std::make_unique<Scene>(Scene{"Untitled", nextSceneHandle_++, true});
+    keptScene_ = std::make_unique<Scene>(Scene{"DontDestroyOnLoad", nextSceneHandle_++, true});
     current_ = this;
     Log::SetStamp(&StampFromWorld);
 }
@@ -54,22 +53,12 @@ World::~World() {
         if (*it) (*it)->transform_->children_.clear();
     objects_.clear();
     for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
-    scenes_.reset();
     current_ = previous == this ? nullptr : previous;
 }
 
 World& World::Current() {
     if (!current_) throw std::logic_error("no world is running");
     return *current_;
-}
-
-ContentDatabase& World::content() {
-    if (!content_) throw std::logic_error("the world has no content folder");
-    return *content_;
-}
-
-void World::SetContent(std::shared_ptr<ContentDatabase> content) {
-    content_ = std::move(content);
 }
 
 void World::LogCurrentException(const Component* c, const char* what) {
@@ -93,7 +82,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     one.push_back(NewDetachedObject(std::move(name)));
     GameObject* go = one.back().get();
     if (parent) go->transform_->SetParent(parent, false);
-    Attach(std::move(one), parent ? parent->gameObject().scene_ : &scenes_->activeScene());
+    Attach(std::move(one), parent ? parent->gameObject().scene_ : activeScene_.get());
     return go;
 }
 
@@ -387,7 +376,7 @@ void World::Step() {
     // End of frame: systems settle (particles, finished sounds), then destroys and scene switches.
     RunSystems(FramePhase::EndOfFrame);
     ProcessDestroys();
-    scenes_->EndOfFrame();
+    RunSystems(FramePhase::SceneSwitch);
     CompactLists();
     CloseObjectGaps();
     // Present: the window draws what this frame left.
@@ -560,6 +549,21 @@ void World::DestroySceneObjects() {
         if (auto* go = static_cast<GameObject*>(ObjectRegistry::Resolve(h))) DestroyNow(*go);
 }
 
+Scene& World::SwitchScene(std::string name, std::vector<std::unique_ptr<GameObject>> built) {
+    DestroySceneObjects();
+    auto previous = std::move(activeScene_);
+    activeScene_ = std::make_unique<Scene>(Scene{std::move(name), nextSceneHandle_++, true});
+    // Objects made by OnDestroy callbacks of the old scene go with it.
+    std::vector<GameObject*> strays;
+    for (const auto& go : objects())
+        if (go->scene() == previous.get() && !go->transform().parent()) strays.push_back(go.get());
+    for (GameObject* go : strays) DestroyImmediate(go);
+    previous->isLoaded = false;
+    Attach(std::move(built), activeScene_.get());
+    NotifySceneLoaded();
+    return *activeScene_;
+}
+
 void World::DontDestroyOnLoad(GameObject& object) {
     if (object.transform_->parent_) {
         Log::Warning("DontDestroyOnLoad only works for root objects ('" + object.name + "' has a parent)");
@@ -570,7 +574,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->dontDestroyOnLoad_ = true;
-        g->scene_ = &scenes_->dontDestroyOnLoadScene();
+        g->scene_ = keptScene_.get();
         for (Transform* k : g->transform_->children_) stack.push_back(&k->gameObject());
     }
 }

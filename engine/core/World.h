@@ -13,13 +13,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 class World;
-class SceneManager;
-class ContentDatabase;
 
 // An engine subsystem with work in phases of the frame. Each system type names its slot
 // (`static constexpr SystemId kId`) and the phases it runs in (`static constexpr PhaseSet kPhases`);
@@ -104,10 +103,11 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayedCalls() { return delayed_; }
-    SceneManager& scenes() { return *scenes_; }
-    ContentDatabase& content();
-    void SetContent(std::shared_ptr<ContentDatabase> content);
-    bool hasContent() const { return content_ != nullptr; }
+    Scene& activeScene() { return *activeScene_; }
+    Scene& dontDestroyOnLoadScene() { return *keptScene_; }
+    // Replaces every object not kept across loads by the built objects of the scene `name`, at
+    // once, and tells the systems the new scene is awake.
+    Scene& SwitchScene(std::string name, std::vector<std::unique_ptr<GameObject>> built);
 
     // The system of type T, made with these arguments the first time it is needed. Making one
     // while a phase runs is safe: the slots never move.
@@ -215,8 +215,9 @@ private:
     static constexpr size_t kPhaseCount = static_cast<size_t>(FramePhase::Count);
     using SlotSet = uint32_t;
     std::array<SlotSet, kPhaseCount> phaseSlots_{}; // the slots that run in each phase
-    std::unique_ptr<SceneManager> scenes_;
-    std::shared_ptr<ContentDatabase> content_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> keptScene_;
+    int nextSceneHandle_ = 1;
     bool tearingDown_ = false;
     // Depth of walks over object trees that must not see an object freed under them.
     int busy_ = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -61,7 +62,8 @@ void Shatter::ExplodeNow() {
     World& world = gameObject().world();
     std::shared_ptr<const Template> tpl;
     if (!fragmentTemplate.empty()) {
-        if (world.hasContent()) tpl = Resources::Load(fragmentTemplate);
+        if (auto* scenes = SceneManager::Find(world); scenes && scenes->hasContent())
+            tpl = Resources::Load(fragmentTemplate);
         if (!tpl)
             Log::Error("Shatter on '" + name() + "': no fragment template '" + fragmentTemplate +
                        "'; it breaks into cubes");

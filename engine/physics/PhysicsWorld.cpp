@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/reflect/ReadContext.h"
@@ -15,8 +16,9 @@ namespace {
 // and leaves the defaults in place.
 PhysicsSettings LoadSettings(World& world) {
     PhysicsSettings settings;
-    if (!world.hasContent()) return settings;
-    ContentDatabase& content = world.content();
+    SceneManager* scenes = SceneManager::Find(world);
+    if (!scenes || !scenes->hasContent()) return settings;
+    ContentDatabase& content = scenes->content();
     std::string error;
     const std::string file = std::string(ContentDatabase::FolderOf(ContentKind::Config)) + "/" +
                              PhysicsSettings::kConfigName + ".json";

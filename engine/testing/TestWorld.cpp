@@ -8,6 +8,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/content/ObjectBuilder.h"
+#include "engine/content/SceneManager.h"
 
 namespace engine::test {
 
@@ -44,7 +45,7 @@ TestWorld::TestWorld(double dt) {
     auto clock = std::make_unique<FixedClock>(dt);
     clock_ = clock.get();
     world_ = std::make_unique<World>(std::move(clock));
-    world_->SetContent(std::make_shared<ContentDatabase>(dir_.path() / "content"));
+    SceneManager::For(*world_).SetContent(std::make_shared<ContentDatabase>(dir_.path() / "content"));
 }
 
 TestWorld::~TestWorld() {
@@ -66,20 +67,20 @@ void TestWorld::WriteContent(const std::string& relative, std::string_view json)
 }
 
 void TestWorld::UseContent(const fs::path& root) {
-    world_->SetContent(std::make_shared<ContentDatabase>(root));
+    SceneManager::For(*world_).SetContent(std::make_shared<ContentDatabase>(root));
 }
 
 bool TestWorld::LoadJson(std::string_view sceneJson) {
     world_->MakeCurrent();
     std::vector<ContentError> errors;
     std::optional<Json> j = ParseContentJson(sceneJson, "<inline>", errors);
-    ObjectBuilder builder(*world_, world_->content());
+    ObjectBuilder builder(*world_, SceneManager::For(*world_).content());
     std::vector<std::unique_ptr<GameObject>> out;
     if (!j || !builder.BuildSceneJson(*j, "<inline>", out, errors)) {
         for (const auto& e : errors) Log::Error(e.ToString());
         return false;
     }
-    world_->Attach(std::move(out), &world_->scenes().activeScene());
+    world_->Attach(std::move(out), &world_->activeScene());
     return true;
 }
 

@@ -7,8 +7,8 @@
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 
 namespace engine::test {
@@ -47,11 +47,11 @@ public:
     // Content files written under the temporary content folder ("Scenes/Main.json", ...).
     void WriteContent(const std::string& relative, std::string_view json) const;
     void UseContent(const std::filesystem::path& root);
-    ContentDatabase& content() { return world_->content(); }
+    ContentDatabase& content() { return SceneManager::For(*world_).content(); }
 
     // Builds and wakes the objects of an inline scene {"objects": [...]}; false on errors (logged).
     bool LoadJson(std::string_view sceneJson);
-    bool LoadScene(std::string_view name) { return world_->scenes().LoadSceneNow(name); }
+    bool LoadScene(std::string_view name) { return SceneManager::For(*world_).LoadSceneNow(name); }
     GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
 
     GameObject* Find(std::string_view name) const { return world_->Find(name); }

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -124,7 +124,7 @@ void GameManager::LevelStart() {
     World& world = World::Current();
     gameState_ = GameType::GameState::GAME;
     now_ = Platform::localClock().Now();
-    world.scenes().UnloadUnusedAssets();
+    SceneManager::For(world).UnloadUnusedAssets();
 
     if (!FindObjectOfType<ZunoPrefab>()) Instantiate(Resources::Load("ZunoPrefab"));
     _zunoPrefab = FindObjectOfType<ZunoPrefab>();

@@ -1,7 +1,7 @@
 #include "tests/game/GameFixture.h"
 
+#include "engine/content/SceneManager.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/render/Light.h"
 #include "game/audio/GiveMeTheMusic.h"
 #include "game/audio/MakeNoiseZuno.h"
@@ -29,13 +29,13 @@ TEST_F(GameFixture, ALevelStartCreatesTheRootOnceAndKeepsItAcrossLoads) {
     ZunoPrefab* root = Root();
     root->levelRestartCount = 2;
     root->restartLevel = true;
-    tw.world().scenes().LoadScene("Level");
+    engine::SceneManager::For(tw.world()).LoadScene("Level");
     tw.Step(2);
     EXPECT_EQ(engine::FindObjectsOfType<ZunoPrefab>().size(), 1u);
     EXPECT_EQ(Root(), root);
     EXPECT_EQ(root->levelRestartCount, 2) << "a retry keeps the restart count";
     root->restartLevel = false;
-    tw.world().scenes().LoadScene("Level");
+    engine::SceneManager::For(tw.world()).LoadScene("Level");
     tw.Step(2);
     EXPECT_EQ(root->levelRestartCount, 0) << "any other level start resets it";
     EXPECT_TRUE(tw.log().Contains("Yok"));
@@ -60,12 +60,12 @@ TEST_P(LevelPick, LoadsTheLevelOfTheLevelOrder) {
     for (int seed = 0; seed < 40; ++seed) {
         engine::Random::InitState(seed);
         engine::Platform::store().DeleteAll();
-        tw.world().scenes().LoadScene("Level");
+        engine::SceneManager::For(tw.world()).LoadScene("Level");
         tw.Step();
         if (!Root()) Instantiate(engine::Resources::Load("ZunoPrefab"));
         Data().levelInd = c.levelInd;
         Data().randomizeLevel = c.randomize;
-        tw.world().scenes().LoadScene("Level");
+        engine::SceneManager::For(tw.world()).LoadScene("Level");
         tw.Step(2);
         std::string loaded;
         for (int n = 1; n <= 12; ++n)
@@ -257,7 +257,7 @@ TEST_F(GameFixture, AFailedArenaEndsTheLevel) {
 TEST_F(GameFixture, AStageIndexPastTheLastStageCompletesTheLevel) {
     StartLevel();
     Root()->currentStage = 2;
-    tw.world().scenes().LoadScene("Level");
+    engine::SceneManager::For(tw.world()).LoadScene("Level");
     tw.Step(2);
     EXPECT_EQ(Count("LevelCompleted"), 1);
     EXPECT_EQ(Root()->currentStage, 0) << "a level start takes the carried stage and resets it";

@@ -6,16 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/World.h"
+
 namespace engine {
 
-class World;
-class GameObject;
-
-struct Scene {
-    std::string name;
-    int handle = 0;
-    bool isLoaded = false;
-};
+class ContentDatabase;
 
 // A background scene load. Routines can wait for it: co_await operation;
 class AsyncOperation {
@@ -34,15 +29,23 @@ private:
     bool failed_ = false;
 };
 
-// Loads scenes by name from content/Scenes/. A load replaces every object not kept across loads;
-// a scene that fails to load leaves the current one as it was.
-class SceneManager {
+// The content side of one world: its content folder, and the scenes it loads by name from
+// content/Scenes/. A load replaces every object not kept across loads; a scene that fails to load
+// leaves the current one as it was.
+class SceneManager final : public WorldSystem {
 public:
-    explicit SceneManager(World& world);
-    ~SceneManager();
+    explicit SceneManager(World& world) : world_(world) {}
+    ~SceneManager() override;
 
-    Scene& activeScene() { return *active_; }
-    Scene& dontDestroyOnLoadScene() { return *kept_; }
+    static SceneManager& For(World& world);
+    static SceneManager* Find(const World& world) { return world.GetSystem<SceneManager>(); }
+
+    ContentDatabase& content();
+    void SetContent(std::shared_ptr<ContentDatabase> content);
+    bool hasContent() const { return content_ != nullptr; }
+
+    Scene& activeScene() { return world_.activeScene(); }
+    Scene& dontDestroyOnLoadScene() { return world_.dontDestroyOnLoadScene(); }
 
     // At the end of this frame.
     void LoadScene(std::string_view name);
@@ -53,7 +56,10 @@ public:
     std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
 
     void AddSceneLoadedListener(std::function<void(Scene&)> listener);
-    void EndOfFrame();
+
+    static constexpr SystemId kId = SystemId::Scenes;
+    static constexpr PhaseSet kPhases = PhaseBit(FramePhase::SceneSwitch);
+    void Run(FramePhase phase, World& world) override;
 
 private:
     struct Pending {
@@ -66,11 +72,9 @@ private:
     void Activate(Pending& p);
 
     World& world_;
-    std::unique_ptr<Scene> active_;
-    std::unique_ptr<Scene> kept_;
+    std::shared_ptr<ContentDatabase> content_;
     std::vector<Pending> pending_;
     std::vector<std::function<void(Scene&)>> listeners_;
-    int nextHandle_ = 1;
 };
 
 } // namespace engine

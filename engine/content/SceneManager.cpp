@@ -1,17 +1,26 @@
-#include "engine/core/SceneManager.h"
+#include "engine/content/SceneManager.h"
+
+#include <stdexcept>
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ObjectBuilder.h"
-#include "engine/core/World.h"
 
 namespace engine {
 
-SceneManager::SceneManager(World& world) : world_(world) {
-    active_ = std::make_unique<Scene>(Scene{"Untitled", nextHandle_++, true});
-    kept_ = std::make_unique<Scene>(Scene{"DontDestroyOnLoad", nextHandle_++, true});
+SceneManager::~SceneManager() = default;
+
+SceneManager& SceneManager::For(World& world) {
+    return world.EnsureSystem<SceneManager>(world);
 }
 
-SceneManager::~SceneManager() = default;
+ContentDatabase& SceneManager::content() {
+    if (!content_) throw std::logic_error("the world has no content folder");
+    return *content_;
+}
+
+void SceneManager::SetContent(std::shared_ptr<ContentDatabase> content) {
+    content_ = std::move(content);
+}
 
 void SceneManager::LoadScene(std::string_view name) {
     pending_.push_back({std::string(name), nullptr, false, {}});
@@ -36,11 +45,11 @@ void SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> listener) 
 
 bool SceneManager::Stage(Pending& p) {
     p.staged = true;
-    if (!world_.hasContent()) {
+    if (!content_) {
         Log::Error("Cannot load the scene '" + p.name + "': no content folder");
         return false;
     }
-    ObjectBuilder builder(world_, world_.content());
+    ObjectBuilder builder(world_, *content_);
     std::vector<ContentError> errors;
     if (!builder.BuildScene(p.name, p.objects, errors)) {
         for (const auto& e : errors) Log::Error(e.ToString());
@@ -51,19 +60,9 @@ bool SceneManager::Stage(Pending& p) {
 }
 
 void SceneManager::Activate(Pending& p) {
-    world_.DestroySceneObjects();
-    auto previous = std::move(active_);
-    active_ = std::make_unique<Scene>(Scene{p.name, nextHandle_++, true});
-    // Objects made by OnDestroy callbacks of the old scene go with it.
-    std::vector<GameObject*> strays;
-    for (const auto& go : world_.objects())
-        if (go->scene() == previous.get() && !go->transform().parent()) strays.push_back(go.get());
-    for (GameObject* go : strays) world_.DestroyImmediate(go);
-    previous->isLoaded = false;
-    world_.Attach(std::move(p.objects), active_.get());
-    world_.NotifySceneLoaded();
+    Scene& scene = world_.SwitchScene(p.name, std::move(p.objects));
     auto listeners = listeners_;
-    for (auto& l : listeners) l(*active_);
+    for (auto& l : listeners) l(scene);
     if (p.op) {
         p.op->progress_ = 1;
         p.op->done_ = true;
@@ -77,7 +76,7 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
     return true;
 }
 
-void SceneManager::EndOfFrame() {
+void SceneManager::Run(FramePhase, World&) {
     if (pending_.empty()) return;
     // Loads asked for during activation wait for the next frame.
     auto pending = std::move(pending_);

@@ -17,7 +17,7 @@ struct Loader : Component {
     std::vector<float> progress;
     bool resumed = false;
     Routine Load() {
-        op = World::Current().scenes().LoadSceneAsync("Second");
+        op = SceneManager::For(World::Current()).LoadSceneAsync("Second");
         op->allowSceneActivation = false;
         co_await op;
         resumed = true;
@@ -46,23 +46,23 @@ TEST_F(SceneFixture, LoadingReplacesTheSceneAndKeepsSurvivorsWithTheirValues) {
     GameObject* root = tw.Find("Root");
     root->GetComponent<Keeper>()->score = 42;
     DontDestroyOnLoad(*root);
-    tw.world().scenes().LoadScene("Second");
+    SceneManager::For(tw.world()).LoadScene("Second");
     EXPECT_NE(tw.Find("Old"), nullptr) << "a load waits for the end of the frame";
     tw.Step();
     EXPECT_EQ(tw.Find("Old"), nullptr);
     ASSERT_NE(tw.Find("New"), nullptr);
     ASSERT_EQ(tw.Find("Root"), root);
     EXPECT_EQ(root->GetComponent<Keeper>()->score, 42);
-    EXPECT_EQ(tw.world().scenes().activeScene().name, "Second");
-    EXPECT_EQ(root->scene(), &tw.world().scenes().dontDestroyOnLoadScene());
+    EXPECT_EQ(tw.world().activeScene().name, "Second");
+    EXPECT_EQ(root->scene(), &tw.world().dontDestroyOnLoadScene());
 }
 
 TEST_F(SceneFixture, AFailedLoadKeepsTheCurrentScene) {
     ASSERT_TRUE(tw.LoadScene("First"));
-    tw.world().scenes().LoadScene("Broken");
+    SceneManager::For(tw.world()).LoadScene("Broken");
     tw.Step();
     EXPECT_NE(tw.Find("Old"), nullptr);
-    EXPECT_EQ(tw.world().scenes().activeScene().name, "First");
+    EXPECT_EQ(tw.world().activeScene().name, "First");
     EXPECT_TRUE(tw.log().Contains("unknown component type 'Nope'", LogLevel::Error));
     EXPECT_FALSE(tw.LoadScene("Missing"));
     EXPECT_TRUE(tw.log().Contains("Scenes/Missing.json: no such file"));
@@ -86,7 +86,7 @@ TEST_F(SceneFixture, ABackgroundLoadWaitsAtNinetyPercentUntilActivationIsAllowed
     EXPECT_FALSE(loader->resumed);
     tw.Step();
     EXPECT_TRUE(loader->resumed);
-    EXPECT_TRUE(tw.world().scenes().UnloadUnusedAssets()->isDone());
+    EXPECT_TRUE(SceneManager::For(tw.world()).UnloadUnusedAssets()->isDone());
 }
 
 } // namespace
