@@ -2,28 +2,15 @@
 
 namespace engine {
 
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::slots() {
+SlotPool<ObjectRegistry::Slot>& ObjectRegistry::slots() {
     // Slot 0 stays empty so that a zeroed handle is none.
-    static std::vector<Slot> s(1);
+    static SlotPool<Slot> s(1);
     return s;
-}
-
-std::vector<uint32_t>& ObjectRegistry::freeList() {
-    static std::vector<uint32_t> f;
-    return f;
 }
 
 ObjectHandle ObjectRegistry::Add(Object* object) {
     auto& s = slots();
-    auto& f = freeList();
-    uint32_t index;
-    if (!f.empty()) {
-        index = f.back();
-        f.pop_back();
-    } else {
-        index = static_cast<uint32_t>(s.size());
-        s.push_back({});
-    }
+    auto index = static_cast<uint32_t>(s.Acquire());
     s[index].object = object;
     return {index, s[index].generation};
 }
@@ -35,11 +22,11 @@ void ObjectRegistry::Remove(ObjectHandle handle) {
     Slot& slot = s[handle.index];
     slot.object = nullptr;
     if (++slot.generation == 0) slot.generation = 1;
-    freeList().push_back(handle.index);
+    s.Release(static_cast<int32_t>(handle.index));
 }
 
 size_t ObjectRegistry::liveCount() {
-    return slots().size() - 1 - freeList().size();
+    return slots().size() - 1 - slots().freeCount();
 }
 
 Object::Object() : handle_(ObjectRegistry::Add(this)) {}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SlotPool.h"
+
 namespace engine {
 
 // A slot index with a generation: a handle to a destroyed object never resolves again,
@@ -35,8 +37,7 @@ private:
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& slots();
-    static std::vector<uint32_t>& freeList();
+    static SlotPool<Slot>& slots();
 };
 
 // Base of everything that lives in a scene: game objects and their components.

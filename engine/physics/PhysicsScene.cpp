@@ -113,14 +113,7 @@ void PhysicsScene::SetLayersCollide(int a, int b, bool collide) {
 
 void PhysicsScene::AddCollider(Collider& collider) {
     if (collider.scene_) return;
-    int32_t slot;
-    if (!freeColliders_.empty()) {
-        slot = freeColliders_.back();
-        freeColliders_.pop_back();
-    } else {
-        slot = static_cast<int32_t>(colliders_.size());
-        colliders_.emplace_back();
-    }
+    int32_t slot = colliders_.Acquire();
     ColliderEntry& e = colliders_[static_cast<size_t>(slot)];
     e.collider = &collider;
     e.character = dynamic_cast<CharacterController*>(&collider);
@@ -142,21 +135,14 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
     uint32_t generation = e.generation + 1;
     e = ColliderEntry{};
     e.generation = generation;
-    freeColliders_.push_back(slot);
+    colliders_.Release(slot);
     ++epoch_;
     structureDirty_ = true;
 }
 
 void PhysicsScene::AddBody(Rigidbody& body) {
     if (body.scene_) return;
-    int32_t slot;
-    if (!freeBodies_.empty()) {
-        slot = freeBodies_.back();
-        freeBodies_.pop_back();
-    } else {
-        slot = static_cast<int32_t>(bodies_.size());
-        bodies_.emplace_back();
-    }
+    int32_t slot = bodies_.Acquire();
     BodyEntry& b = bodies_[static_cast<size_t>(slot)];
     b.body = &body;
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, emptyShape_.get(), btVector3(0.1f, 0.1f, 0.1f));
@@ -183,7 +169,7 @@ void PhysicsScene::RemoveBody(Rigidbody& body) {
     body.scene_ = nullptr;
     body.slot_ = -1;
     b = BodyEntry{};
-    freeBodies_.push_back(slot);
+    bodies_.Release(slot);
     ++epoch_;
     structureDirty_ = true;
 }

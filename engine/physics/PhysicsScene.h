@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Object.h"
+#include "engine/core/SlotPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
@@ -176,10 +177,8 @@ private:
     std::unique_ptr<ContactTracker> contacts_;
     std::unique_ptr<SceneQuery> query_;
 
-    std::vector<ColliderEntry> colliders_;
-    std::vector<int32_t> freeColliders_;
-    std::vector<BodyEntry> bodies_;
-    std::vector<int32_t> freeBodies_;
+    SlotPool<ColliderEntry> colliders_;
+    SlotPool<BodyEntry> bodies_;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
     uint32_t epoch_ = 0;
     bool structureDirty_ = false;
