@@ -142,6 +142,23 @@ void BM_ComponentUpdate_RawInlinedLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentUpdate_RawInlinedLoop)->Arg(10000);
 
+// The inlined loop again, over objects as large as a ticker component (the engine's header and
+// its counter): what is left between this and the frame loop is the walk's own cost, what is left
+// between this and the loop above is the memory the component header takes.
+void BM_ComponentUpdate_RawInlinedLoopComponentSized(benchmark::State& state) {
+    using bench_raw::RawComponentSizedTicker;
+    static_assert(sizeof(RawComponentSizedTicker) == sizeof(Ticker));
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<RawBase>> objects;
+    for (int i = 0; i < n; ++i) objects.push_back(std::make_unique<RawComponentSizedTicker>());
+    for (auto _ : state) {
+        for (auto& o : objects) static_cast<RawComponentSizedTicker&>(*o).RawComponentSizedTicker::Update();
+        benchmark::ClobberMemory();
+    }
+    PerItem(state, "per_component", n);
+}
+BENCHMARK(BM_ComponentUpdate_RawInlinedLoopComponentSized)->Arg(10000);
+
 // The engine's own components in a plain loop: what is left between this and the frame loop is
 // the loop's own work; what is left between this and the raw loop is where the objects live.
 void BM_ComponentUpdate_PlainLoopOverComponents(benchmark::State& state) {

@@ -152,7 +152,7 @@ void SceneLoad(benchmark::State& state, bool cold) {
     auto world = MakeWorld(dir.path() / "content");
     bool ok = SceneManager::For(*world).LoadSceneNow("Bench/Yard");
     for (auto _ : state) {
-        if (cold) world->content().ClearCache();
+        if (cold) SceneManager::For(*world).content().ClearCache();
         ok = SceneManager::For(*world).LoadSceneNow("Bench/Yard") && ok;
         world->Step();
     }

@@ -17,4 +17,11 @@ struct RawTicker : RawBase {
     void Update() override { ++ticks; }
 };
 
+// The same with room for an engine component's header in front of its counter.
+struct RawComponentSizedTicker : RawBase {
+    char header[56];
+    int64_t ticks = 0;
+    void Update() override { ++ticks; }
+};
+
 } // namespace bench_raw
