@@ -31,7 +31,7 @@ std::map<std::string, std::string> FolderSnapshot(const fs::path& dir) {
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         std::string& bytes = files[fs::relative(entry.path(), dir).string()];
         if (!entry.is_regular_file()) {
-            bytes = "/";
+            bytes.assign(1, '/');
             continue;
         }
         std::ifstream in(entry.path(), std::ios::binary);
