@@ -218,8 +218,8 @@ Animator::Param* Animator::FindParam(std::string_view n, P type) const {
     P actual = built_->parameters[static_cast<size_t>(i)].type;
     if (actual != type) {
         built_->WarnOnce("type:" + std::string(n), "The animator parameter '" + std::string(n) + "' of " +
-                                                       owner + " is " + ToString(actual) + ", not " +
-                                                       ToString(type) + "; it is ignored");
+                                                       owner + " is " + NameOf(actual) + ", not " +
+                                                       NameOf(type) + "; it is ignored");
         return nullptr;
     }
     return &params_[static_cast<size_t>(i)];
