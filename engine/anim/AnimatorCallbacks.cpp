@@ -11,48 +11,34 @@
 namespace engine {
 
 namespace {
-// The argument an event passes to an operation that takes `kind`; false when it cannot fit.
+// The argument an event passes to an operation that takes `kind`; false when it cannot fit. An
+// event without one passes the kind's zero, and an int fits a float.
 bool ArgumentFor(ArgKind kind, const CallArg& given, CallArg& out) {
-    ArgKind got = KindOf(given);
-    switch (kind) {
-    case ArgKind::None:
-    case ArgKind::Object:
+    const ArgKind got = KindOf(given);
+    if (kind == ArgKind::None || kind == ArgKind::Object) {
         out = std::monostate{};
         return true;
-    case ArgKind::Int:
-        if (got == ArgKind::None)
+    }
+    if (got == ArgKind::None) {
+        switch (kind) {
+        case ArgKind::Int:
             out = 0;
-        else if (got == ArgKind::Int)
-            out = given;
-        else
-            return false;
-        return true;
-    case ArgKind::Float:
-        if (got == ArgKind::None)
+            break;
+        case ArgKind::Float:
             out = 0.0f;
-        else if (got == ArgKind::Float || got == ArgKind::Int)
-            out = given;
-        else
-            return false;
-        return true;
-    case ArgKind::String:
-        if (got == ArgKind::None)
+            break;
+        case ArgKind::String:
             out = std::string();
-        else if (got == ArgKind::String)
-            out = given;
-        else
-            return false;
-        return true;
-    case ArgKind::Bool:
-        if (got == ArgKind::None)
+            break;
+        default:
             out = false;
-        else if (got == ArgKind::Bool)
-            out = given;
-        else
-            return false;
+            break;
+        }
         return true;
     }
-    return false;
+    if (got != kind && !(kind == ArgKind::Float && got == ArgKind::Int)) return false;
+    out = given;
+    return true;
 }
 } // namespace
 
