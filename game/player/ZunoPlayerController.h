@@ -22,10 +22,14 @@ namespace game {
 
 class GameManager;
 class FPSTarget;
+class PlayerVoice;
+class UIManager;
+class VibrationController;
 
 // The player character's controller: its set-up, the trigger volumes it meets, cut scenes, falls,
-// death and the level-end poses, two jumps, the walk back to its start mark, and its duel actions.
-// Movement itself comes from the character's animations and the touch controllers.
+// death and the level-end poses, two jumps, the walk back to its start mark; and its duel actions,
+// damage, smash and voice (ZunoPlayerControllerDuel.cpp). Movement itself comes from the
+// character's animations and the touch controllers.
 class ZunoPlayerController : public engine::Component {
 public:
     engine::Ref<engine::Transform> _playerSetup;
@@ -73,6 +77,7 @@ public:
     void MoveTowardsTarget();
     void RotateTowardsTarget();
 
+    // The duel: the player's choice, the round's outcome, damage and the smash.
     void OptionSelected(int optionId);
     void RPSAnimationPlayed();
     void Win();
@@ -124,6 +129,14 @@ private:
     engine::Routine HookedJump(engine::Ref<engine::Transform> target, float timeToJump);
     engine::Vector3 HookPoint(const engine::Transform& target) const;
     void EndPose(const char* idFloat, const char* trigger);
+
+    // The partners come through the game manager; a character without one (a test rig, a menu
+    // scene) looks them up itself, and does without those that are missing.
+    static VibrationController* Haptics(const GameManager* gm);
+    static PlayerVoice* Voice(const GameManager* gm);
+    static UIManager* Hud(const GameManager* gm);
+    static void Sound(const GameManager* gm, int id);
+    static void SlowMotion(const GameManager* gm);
 
     engine::Ref<engine::Transform> _mainCameraTransform;
     engine::Ref<engine::Rigidbody> _rigidbody;
