@@ -32,6 +32,7 @@ class VibrationController;
 // character's animations and the touch controllers.
 class ZunoPlayerController : public engine::Component {
 public:
+    // The rig and the parts found at set-up.
     engine::Ref<engine::Transform> _playerSetup;
     engine::Vector2 animatorPos;
     engine::Ref<GameManager> _gameManager;
@@ -39,19 +40,24 @@ public:
     engine::Ref<engine::AimIK> _aimIK;
     engine::Ref<engine::Transform> _INPUT_YZ_CONVERTER;
     engine::Ref<engine::Transform> _lookatPoint;
+    // The stage's ground height and the movement magnitudes.
     float groundYPos = 0;
     float _magnitude = 0;
     float _footStepMagnitude = 0;
+    // The body, its health and its own node.
     engine::Ref<engine::CapsuleCollider> _collider;
     bool _death = false;
     float _health = 0;
     engine::Ref<engine::Transform> _myTransform;
+    // First-person mode, read by the camera.
     bool fpsMode = false;
     engine::Ref<FPSTarget> _fpsTarget;
+    // Stop and end flags, set at death, by the end poses and by stage events.
     bool stopCharacter = false;
     bool levelFinished = false;
     bool gameWillEnd = false;
     bool gameWillFail = false;
+    // Authored looks, the duel's start mark and the hooked jump's gravity.
     std::vector<engine::Ref<engine::GameObject>> characterMeshes;
     std::vector<engine::Ref<engine::GameObject>> characterAccessories;
     engine::Ref<engine::Transform> startPoint;
@@ -138,6 +144,7 @@ private:
     static void Sound(const GameManager* gm, int id);
     static void SlowMotion(const GameManager* gm);
 
+    // Found at set-up.
     engine::Ref<engine::Transform> _mainCameraTransform;
     engine::Ref<engine::Rigidbody> _rigidbody;
     engine::Ref<engine::AimIK> _spineAimIK, _rightArmAimIK;
@@ -146,17 +153,21 @@ private:
     engine::Ref<engine::Transform> _MOVE_DIRECTION_PIVOT, _MOVE_DIRECTION_HELPER,
         _MOVE_DIRECTION_HELPER_OFFSET;
     engine::Ref<engine::Transform> _MOVE_DIRECTION_ARROW_PIVOT, _MOVE_DIRECTION_ARROW_PIVOT_OFFSET;
+    // Nothing reads these.
     float _h = 0, _v = 0;
     engine::Vector3 _direction;
     float _aimWeight = 0;
     bool _getHit = false;
+    // The camera volume in effect and the blood effect.
     engine::Ref<engine::GameObject> _camControllerTrigger;
     engine::Ref<engine::GameObject> _bloodPartickle;
+    // The look step's switch, the death override and the unused first-person follow.
     bool dontMove = false, dontLook = false;
     bool overrideDeath = false;
     engine::Ref<engine::Animator> _fpsFollowAnimator;
     float _currentFpsFollowAnimatorSpeed = 0;
     bool _fpsFollowAnimatorPaused = false;
+    // The walk back to the start mark, the unused sliding values and the hooked jump's hook point.
     bool moveToward = false, rotateToward = false;
     float fixRotationNormalSliding = 4, fixRotationFinalSliding = 4;
     float playerHookPointY = 2.45f;
