@@ -19,8 +19,7 @@ void RegisterAnimTypes() {
     TypeRegistry::Register<TimelineAsset>("TimelineAsset");
     TypeRegistry::Register<TimelinePlayer>("TimelinePlayer");
     TypeRegistry::Register<EventRelay>("EventRelay");
-    TypeRegistry::RegisterEnum<AnimatorControllerParameterType>(
-        {{"Float", 0}, {"Int", 1}, {"Bool", 2}, {"Trigger", 3}});
+    TypeRegistry::RegisterEnum<AnimatorControllerParameterType>();
     TypeRegistry::RegisterEnum<AnimatorConditionMode>(
         {{"If", 0}, {"IfNot", 1}, {"Greater", 2}, {"Less", 3}, {"Equals", 4}, {"NotEqual", 5}});
     TypeRegistry::RegisterEnum<TransitionInterruptionSource>({{"None", 0},

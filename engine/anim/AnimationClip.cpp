@@ -26,7 +26,7 @@ void AnimationClip::AfterLoad(ReadContext& ctx) {
         for (size_t i = 0; i < curves.size(); ++i) {
             ReadContext::Scope si(ctx, i);
             ClipCurve& c = curves[i];
-            if (!ParseClipProperty(c.property, c.parsed)) {
+            if (!ParseEnum(c.property, c.parsed)) {
                 ReadContext::Scope sp(ctx, "property");
                 ctx.Error("unknown property '" + c.property +
                           "' (a curve drives localPosition.x/y/z, localRotation.x/y/z in Euler degrees, "

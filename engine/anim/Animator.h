@@ -127,6 +127,7 @@ private:
         float normalizedTime;
     };
 
+    // Set-up for the controller in use, and what the queries check first.
     void EnsureBuilt() const;
     void Build() const;
     void BindTargets() const;
@@ -134,6 +135,15 @@ private:
     bool LayerOk(int layer) const;
     bool HasController(std::string_view what) const;
     Param* FindParam(std::string_view name, AnimatorControllerParameterType type) const;
+    float Normalized(int layer) const;
+    AnimatorStateInfo InfoFor(int layer, int state, float normalizedTime) const;
+    void PlayFromContent(std::string_view stateName) { Play(stateName); }
+
+    // The frame: each layer steps, then the curves pose the objects, then the notices go out.
+    void Tick(float deltaTime);
+    bool ApplyCurves(); // false once this animator is gone
+
+    // Stepping a layer through its state machine (AnimatorTransitions.cpp).
     // Transitions that may leave a layer's state now, tried in order.
     enum class OpenKind : uint8_t { AnyState, Own, Source };
     struct Open {
@@ -141,8 +151,6 @@ private:
         OpenKind kind;
     };
     static constexpr int kMaxOpen = 3;
-
-    void Tick(float deltaTime);
     void UpdateLayer(int layer, double step);
     static bool Fading(const LayerRun& L) { return L.fadeDuration > 0 && L.fadeElapsed < L.fadeDuration; }
     int OpenTransitions(int layer, Open (&out)[kMaxOpen]) const;
@@ -156,13 +164,11 @@ private:
     void EnterState(int layer, int state, double time, float fade,
                     const Controller::Transition* by = nullptr) const;
     float StateSpeed(const Controller::State& s) const;
-    float Normalized(int layer) const;
-    AnimatorStateInfo InfoFor(int layer, int state, float normalizedTime) const;
-    bool ApplyCurves(); // false once this animator is gone
+
+    // Clip events and state callbacks, after the pose (AnimatorCallbacks.cpp).
     void Dispatch();
     bool FireEvent(const Controller& c, const Notice& n);
     bool NotifyBehaviours(const Controller& c, const Notice& n);
-    void PlayFromContent(std::string_view stateName) { Play(stateName); }
 
     // Built lazily for the controller in use, so queries work before the first frame.
     mutable std::shared_ptr<AnimatorController> built_;

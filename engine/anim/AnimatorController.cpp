@@ -7,20 +7,6 @@
 
 namespace engine {
 
-const char* ToString(AnimatorControllerParameterType t) {
-    switch (t) {
-    case AnimatorControllerParameterType::Float:
-        return "Float";
-    case AnimatorControllerParameterType::Int:
-        return "Int";
-    case AnimatorControllerParameterType::Bool:
-        return "Bool";
-    case AnimatorControllerParameterType::Trigger:
-        return "Trigger";
-    }
-    return "?";
-}
-
 namespace {
 const char* kAnyState = "AnyState";
 
@@ -118,7 +104,7 @@ bool AnimatorController::BuildTransition(const AnimatorTransition& src, const Na
         auto type = parameters[static_cast<size_t>(p)].type;
         if (std::string want = ModeMismatch(type, c.mode); !want.empty()) {
             ReadContext::Scope s(ctx, "mode");
-            ctx.Error("'" + c.parameter + "' is a " + ToString(type) + ": test it with " + want);
+            ctx.Error("'" + c.parameter + "' is a " + NameOf(type) + ": test it with " + want);
             ok = false;
             continue;
         }

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+std::span<const EnumName> NamesOf(AnimatorControllerParameterType) {
+    static constexpr auto names = NumberedNames({"Float", "Int", "Bool", "Trigger"});
+    return names;
+}
+
 void AnimatorParameter::Reflect(TypeBuilder<AnimatorParameter>& t) {
     t.Field("name", &AnimatorParameter::name)
         .Field("type", &AnimatorParameter::type)

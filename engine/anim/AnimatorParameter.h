@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "engine/core/EnumName.h"
 #include "engine/core/TypeIdentity.h"
 
 namespace engine {
 
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
-const char* ToString(AnimatorControllerParameterType t);
+std::span<const EnumName> NamesOf(AnimatorControllerParameterType);
 
 // A value the state machine's conditions read: {"name": "Speed", "type": "Float", "defaultFloat": 1}.
 struct AnimatorParameter {

@@ -4,41 +4,23 @@
 
 namespace engine {
 
-namespace {
-struct Named {
-    const char* name;
-    ClipProperty property;
-};
-const Named kProperties[] = {
-    {"localPosition.x", ClipProperty::PositionX},
-    {"localPosition.y", ClipProperty::PositionY},
-    {"localPosition.z", ClipProperty::PositionZ},
-    {"localRotation.x", ClipProperty::RotationX},
-    {"localRotation.y", ClipProperty::RotationY},
-    {"localRotation.z", ClipProperty::RotationZ},
-    {"localEulerAngles.x", ClipProperty::RotationX},
-    {"localEulerAngles.y", ClipProperty::RotationY},
-    {"localEulerAngles.z", ClipProperty::RotationZ},
-    {"localScale.x", ClipProperty::ScaleX},
-    {"localScale.y", ClipProperty::ScaleY},
-    {"localScale.z", ClipProperty::ScaleZ},
-    {"active", ClipProperty::Active},
-};
-} // namespace
-
-bool ParseClipProperty(std::string_view text, ClipProperty& out) {
-    for (const Named& n : kProperties)
-        if (text == n.name) {
-            out = n.property;
-            return true;
-        }
-    return false;
-}
-
-const char* ToString(ClipProperty p) {
-    for (const Named& n : kProperties)
-        if (n.property == p) return n.name;
-    return "?";
+std::span<const EnumName> NamesOf(ClipProperty) {
+    static constexpr EnumName names[] = {
+        {"localPosition.x", 0},
+        {"localPosition.y", 1},
+        {"localPosition.z", 2},
+        {"localRotation.x", 3},
+        {"localRotation.y", 4},
+        {"localRotation.z", 5},
+        {"localEulerAngles.x", 3},
+        {"localEulerAngles.y", 4},
+        {"localEulerAngles.z", 5},
+        {"localScale.x", 6},
+        {"localScale.y", 7},
+        {"localScale.z", 8},
+        {"active", 9},
+    };
+    return names;
 }
 
 void ClipCurve::Reflect(TypeBuilder<ClipCurve>& t) {

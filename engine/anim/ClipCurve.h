@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
+#include "engine/core/EnumName.h"
 #include "engine/core/TypeIdentity.h"
 #include "engine/math/AnimationCurve.h"
 
@@ -24,8 +24,7 @@ enum class ClipProperty : uint8_t {
 };
 
 // "localPosition.x", "localRotation.y" (also "localEulerAngles.y"), "localScale.z" or "active".
-bool ParseClipProperty(std::string_view text, ClipProperty& out);
-const char* ToString(ClipProperty p);
+std::span<const EnumName> NamesOf(ClipProperty);
 
 // One animated value: a property of the animated object ("path" empty) or of a child by path.
 //   {"path": "Rig/Hand", "property": "localPosition.y", "curve": {"keys": [[0, 0], [1, 2]]}}

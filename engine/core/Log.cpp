@@ -17,16 +17,13 @@ LogState& State() {
 }
 } // namespace
 
+std::span<const EnumName> NamesOf(LogLevel) {
+    static constexpr auto names = NumberedNames({"info", "warning", "error"});
+    return names;
+}
+
 const char* ToString(LogLevel level) {
-    switch (level) {
-    case LogLevel::Info:
-        return "info";
-    case LogLevel::Warning:
-        return "warning";
-    case LogLevel::Error:
-        return "error";
-    }
-    return "info";
+    return NameOf(level, "info");
 }
 
 void Log::Write(LogLevel level, std::string_view message) {

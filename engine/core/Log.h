@@ -5,9 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/EnumName.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
+std::span<const EnumName> NamesOf(LogLevel);
 
 struct LogEntry {
     LogLevel level = LogLevel::Info;

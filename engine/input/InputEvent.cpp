@@ -2,28 +2,19 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
-#include <array>
 #include <cmath>
-#include <utility>
-#include <vector>
 
 namespace engine {
 
-namespace {
-constexpr std::array<const char*, 12> kActionNames = {
-    "PressKey",   "ReleaseKey",   "PressButton", "ReleaseButton", "SetAxis",  "MoveMouse",
-    "PressMouse", "ReleaseMouse", "BeginTouch",  "MoveTouch",     "EndTouch", "CancelTouch"};
-} // namespace
-
-const char* InputActionName(InputAction action) {
-    auto i = static_cast<size_t>(action);
-    return i < kActionNames.size() ? kActionNames[i] : "?";
+std::span<const EnumName> NamesOf(InputAction) {
+    static constexpr auto names =
+        NumberedNames({"PressKey", "ReleaseKey", "PressButton", "ReleaseButton", "SetAxis", "MoveMouse",
+                       "PressMouse", "ReleaseMouse", "BeginTouch", "MoveTouch", "EndTouch", "CancelTouch"});
+    return names;
 }
 
-void RegisterInputActionNames() {
-    std::vector<std::pair<std::string, int>> names;
-    for (size_t i = 0; i < kActionNames.size(); ++i) names.emplace_back(kActionNames[i], static_cast<int>(i));
-    TypeRegistry::RegisterEnum<InputAction>(std::move(names));
+const char* InputActionName(InputAction action) {
+    return NameOf(action);
 }
 
 InputEvent InputEvent::Key(KeyCode key, bool down) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/EnumName.h"
 #include "engine/core/TypeIdentity.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector2.h"
@@ -23,6 +24,7 @@ enum class InputAction {
     CancelTouch
 };
 
+std::span<const EnumName> NamesOf(InputAction);
 const char* InputActionName(InputAction action);
 
 // One scripted change of the input, stamped with a frame or a time counted from the start of its
@@ -56,7 +58,5 @@ struct InputEvent {
 
     static void Reflect(TypeBuilder<InputEvent>& t);
 };
-
-void RegisterInputActionNames();
 
 } // namespace engine

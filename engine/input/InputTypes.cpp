@@ -11,8 +11,8 @@
 namespace engine {
 
 void RegisterInputTypes() {
-    RegisterKeyCodeNames();
-    RegisterInputActionNames();
+    TypeRegistry::RegisterEnum<KeyCode>();
+    TypeRegistry::RegisterEnum<InputAction>();
     TypeRegistry::Register<InputEvent>("InputEvent");
     TypeRegistry::Register<InputScript>("InputScript");
     TypeRegistry::Register<InputScriptPlayer>("InputScriptPlayer");

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "engine/core/EnumName.h"
 
 namespace engine {
 
@@ -81,11 +82,7 @@ enum class KeyCode : uint16_t {
 
 constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
 
-// "Space", "A", "Alpha1", "UpArrow", ...; "None" for anything out of range.
-const char* KeyCodeName(KeyCode key);
-// KeyCode::None when the name is unknown.
-KeyCode ParseKeyCode(std::string_view name);
-// For content: key codes are written by name.
-void RegisterKeyCodeNames();
+// "Space", "A", "Alpha1", "UpArrow", ...: content writes key codes by name.
+std::span<const EnumName> NamesOf(KeyCode);
 
 } // namespace engine

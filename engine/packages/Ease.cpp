@@ -1,12 +1,6 @@
 #include "engine/packages/Ease.h"
 
-#include <array>
 #include <cmath>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -14,13 +8,6 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kBack = 1.70158f;
 constexpr float kElasticPeriod = 0.3f;
-
-constexpr std::array<const char*, static_cast<size_t>(Ease::Count)> kNames = {
-    "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
-    "InCubic",   "OutCubic",   "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
-    "OutQuint",  "InOutQuint", "InExpo",     "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
-    "InOutCirc", "InElastic",  "OutElastic", "InOutElastic", "InBack",    "OutBack",    "InOutBack",
-    "InBounce",  "OutBounce",  "InOutBounce"};
 
 float OutBounce(float t) {
     if (t < 1 / 2.75f) return 7.5625f * t * t;
@@ -147,16 +134,19 @@ float EvaluateEase(Ease ease, float t) {
     return Raw(ease, t);
 }
 
-const char* EaseName(Ease ease) {
-    auto i = static_cast<size_t>(ease);
-    return i < kNames.size() ? kNames[i] : "?";
+std::span<const EnumName> NamesOf(Ease) {
+    static constexpr auto names = NumberedNames(
+        {"Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
+         "InCubic",   "OutCubic",   "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
+         "OutQuint",  "InOutQuint", "InExpo",     "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
+         "InOutCirc", "InElastic",  "OutElastic", "InOutElastic", "InBack",    "OutBack",    "InOutBack",
+         "InBounce",  "OutBounce",  "InOutBounce"});
+    static_assert(names.size() == static_cast<size_t>(Ease::Count));
+    return names;
 }
 
-void RegisterEaseNames() {
-    std::vector<std::pair<std::string, int>> names;
-    for (size_t i = 0; i < kNames.size(); ++i) names.emplace_back(kNames[i], static_cast<int>(i));
-    TypeRegistry::RegisterEnum<Ease>(std::move(names));
-    TypeRegistry::RegisterEnum<LoopType>({{"Restart", 0}, {"Yoyo", 1}, {"Incremental", 2}});
+const char* EaseName(Ease ease) {
+    return NameOf(ease);
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/EnumName.h"
+
 namespace engine {
 
 // How a tween's progress maps to its value between start (0) and end (1).
@@ -45,8 +47,8 @@ enum class LoopType { Restart, Yoyo, Incremental };
 // Exactly 0 at t <= 0 and exactly 1 at t >= 1 for every ease; back and elastic eases overshoot
 // in between. Not-a-number reads as 0.
 float EvaluateEase(Ease ease, float t);
+// Content writes eases by name.
+std::span<const EnumName> NamesOf(Ease);
 const char* EaseName(Ease ease);
-// For content: eases and loop types by name.
-void RegisterEaseNames();
 
 } // namespace engine

@@ -11,7 +11,8 @@
 namespace engine {
 
 void RegisterPackageTypes() {
-    RegisterEaseNames();
+    TypeRegistry::RegisterEnum<Ease>();
+    TypeRegistry::RegisterEnum<LoopType>({{"Restart", 0}, {"Yoyo", 1}, {"Incremental", 2}});
     TypeRegistry::Register<IKSolver>("IKSolver");
     TypeRegistry::Register<AimIK>("AimIK");
     TypeRegistry::Register<LookAtIK>("LookAtIK");

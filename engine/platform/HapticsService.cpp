@@ -29,44 +29,24 @@ std::string Number(float v) {
 }
 } // namespace
 
+std::span<const EnumName> NamesOf(HapticPattern) {
+    static constexpr auto names =
+        NumberedNames({"Selection", "Success", "Warning", "Failure", "LightImpact", "MediumImpact",
+                       "HeavyImpact", "RigidImpact", "SoftImpact", "None"});
+    return names;
+}
+
+std::span<const EnumName> NamesOf(HapticOutcome) {
+    static constexpr auto names = NumberedNames({"Played", "PlayedFallback", "Dropped", "Silent"});
+    return names;
+}
+
 const char* ToString(HapticPattern pattern) {
-    switch (pattern) {
-    case HapticPattern::Selection:
-        return "Selection";
-    case HapticPattern::Success:
-        return "Success";
-    case HapticPattern::Warning:
-        return "Warning";
-    case HapticPattern::Failure:
-        return "Failure";
-    case HapticPattern::LightImpact:
-        return "LightImpact";
-    case HapticPattern::MediumImpact:
-        return "MediumImpact";
-    case HapticPattern::HeavyImpact:
-        return "HeavyImpact";
-    case HapticPattern::RigidImpact:
-        return "RigidImpact";
-    case HapticPattern::SoftImpact:
-        return "SoftImpact";
-    case HapticPattern::None:
-        return "None";
-    }
-    return "unknown pattern";
+    return NameOf(pattern, "unknown pattern");
 }
 
 const char* ToString(HapticOutcome outcome) {
-    switch (outcome) {
-    case HapticOutcome::Played:
-        return "Played";
-    case HapticOutcome::PlayedFallback:
-        return "PlayedFallback";
-    case HapticOutcome::Dropped:
-        return "Dropped";
-    case HapticOutcome::Silent:
-        return "Silent";
-    }
-    return "unknown outcome";
+    return NameOf(outcome, "unknown outcome");
 }
 
 bool HapticRequest::played() const {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/EnumName.h"
+
 namespace engine {
 
 // The predefined patterns a device offers. The values are fixed, so content and game enums can
@@ -19,6 +21,7 @@ enum class HapticPattern {
     None = 9,
 };
 
+std::span<const EnumName> NamesOf(HapticPattern);
 const char* ToString(HapticPattern pattern);
 
 struct HapticOptions {
@@ -46,6 +49,7 @@ enum class HapticOutcome {
     Silent,
 };
 
+std::span<const EnumName> NamesOf(HapticOutcome);
 const char* ToString(HapticOutcome outcome);
 
 // One request as the service handled it. Intensity and sharpness are clamped to 0..1 and the

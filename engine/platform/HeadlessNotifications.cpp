@@ -4,7 +4,6 @@
 #include "engine/platform/Platform.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <climits>
 #include <utility>
@@ -17,12 +16,6 @@ namespace {
 
 constexpr int kVersion = 1;
 constexpr const char* kTimePattern = "yyyy-MM-dd HH:mm:ss.fff";
-
-constexpr std::array<NotificationImportance, 5> kImportances = {
-    NotificationImportance::None, NotificationImportance::Min, NotificationImportance::Low,
-    NotificationImportance::Default, NotificationImportance::High};
-constexpr std::array<LockScreenVisibility, 3> kVisibilities = {
-    LockScreenVisibility::Public, LockScreenVisibility::Private, LockScreenVisibility::Secret};
 
 std::string Where() {
     const auto& file = Platform::store().file();
@@ -84,15 +77,10 @@ public:
         String(name, text);
         if (good && !ParseTime(text, out)) good = false;
     }
-    template <class E, size_t N> void Enum(const char* name, const std::array<E, N>& values, E& out) {
+    template <NamedEnum E> void Enum(const char* name, E& out) {
         std::string text;
         String(name, text);
-        if (!good) return;
-        auto it = std::find_if(values.begin(), values.end(), [&](E e) { return text == ToString(e); });
-        if (it == values.end())
-            good = false;
-        else
-            out = *it;
+        if (good && !ParseEnum(text, out)) good = false;
     }
 
 private:
@@ -123,12 +111,12 @@ bool FromJson(const Json& j, NotificationChannel& c) {
     f.String("id", c.id);
     f.String("name", c.name);
     f.String("description", c.description);
-    f.Enum("importance", kImportances, c.importance);
+    f.Enum("importance", c.importance);
     f.Bool("canBypassDoNotDisturb", c.canBypassDoNotDisturb);
     f.Bool("showBadge", c.showBadge);
     f.Bool("enableLights", c.enableLights);
     f.Bool("enableVibration", c.enableVibration);
-    f.Enum("lockScreenVisibility", kVisibilities, c.lockScreenVisibility);
+    f.Enum("lockScreenVisibility", c.lockScreenVisibility);
     return f.ok() && !c.id.empty();
 }
 

@@ -2,32 +2,22 @@
 
 namespace engine {
 
+std::span<const EnumName> NamesOf(NotificationImportance) {
+    static constexpr auto names = NumberedNames({"None", "Min", "Low", "Default", "High"});
+    return names;
+}
+
+std::span<const EnumName> NamesOf(LockScreenVisibility) {
+    static constexpr auto names = NumberedNames({"Public", "Private", "Secret"});
+    return names;
+}
+
 const char* ToString(NotificationImportance importance) {
-    switch (importance) {
-    case NotificationImportance::None:
-        return "None";
-    case NotificationImportance::Min:
-        return "Min";
-    case NotificationImportance::Low:
-        return "Low";
-    case NotificationImportance::Default:
-        return "Default";
-    case NotificationImportance::High:
-        return "High";
-    }
-    return "unknown importance";
+    return NameOf(importance, "unknown importance");
 }
 
 const char* ToString(LockScreenVisibility visibility) {
-    switch (visibility) {
-    case LockScreenVisibility::Public:
-        return "Public";
-    case LockScreenVisibility::Private:
-        return "Private";
-    case LockScreenVisibility::Secret:
-        return "Secret";
-    }
-    return "unknown visibility";
+    return NameOf(visibility, "unknown visibility");
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumName.h"
 #include "engine/platform/LocalClock.h"
 
 #include <cstdint>
@@ -11,6 +12,8 @@ namespace engine {
 enum class NotificationImportance { None, Min, Low, Default, High };
 enum class LockScreenVisibility { Public, Private, Secret };
 
+std::span<const EnumName> NamesOf(NotificationImportance);
+std::span<const EnumName> NamesOf(LockScreenVisibility);
 const char* ToString(NotificationImportance importance);
 const char* ToString(LockScreenVisibility visibility);
 

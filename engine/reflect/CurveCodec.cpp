@@ -1,20 +1,19 @@
 #include <cmath>
 
+#include "engine/core/EnumName.h"
 #include "engine/reflect/ValueCodec.h"
 
 namespace engine {
 
-namespace {
-const char* const kWrapNames[] = {"Clamp", "Loop", "PingPong"};
+// Once reads as Clamp; Clamp is what is written.
+std::span<const EnumName> NamesOf(WrapMode) {
+    static constexpr EnumName names[] = {{"Clamp", 0}, {"Loop", 1}, {"PingPong", 2}, {"Once", 0}};
+    return names;
+}
 
+namespace {
 void ReadWrap(const Json& j, WrapMode& out, ReadContext& ctx) {
-    if (j.is_string())
-        for (int i = 0; i < 3; ++i)
-            if (j.get_ref<const std::string&>() == kWrapNames[i] ||
-                (i == 0 && j.get_ref<const std::string&>() == "Once")) {
-                out = static_cast<WrapMode>(i);
-                return;
-            }
+    if (j.is_string() && ParseEnum(j.get_ref<const std::string&>(), out)) return;
     ctx.Expected("\"Clamp\", \"Loop\" or \"PingPong\"", j);
 }
 
@@ -110,9 +109,8 @@ Json JsonCodec<AnimationCurve>::Write(const AnimationCurve& c, WriteContext&) {
     for (const Keyframe& k : c.keys())
         keys.push_back({FloatToJson(k.time), FloatToJson(k.value), TangentToJson(k.inTangent),
                         TangentToJson(k.outTangent)});
-    return Json{{"keys", keys},
-                {"preWrapMode", kWrapNames[static_cast<int>(c.preWrapMode)]},
-                {"postWrapMode", kWrapNames[static_cast<int>(c.postWrapMode)]}};
+    return Json{
+        {"keys", keys}, {"preWrapMode", NameOf(c.preWrapMode)}, {"postWrapMode", NameOf(c.postWrapMode)}};
 }
 
 // {"colorKeys": [{"color": "#ff0000", "time": 0}], "alphaKeys": [{"alpha": 1, "time": 0}], "mode": "Blend"}

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EnumName.h"
 #include "engine/core/TypeIdentity.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -25,6 +26,11 @@ public:
     // Enumerations may be written by name in content as well as by number.
     template <class E> static void RegisterEnum(std::vector<std::pair<std::string, int>> names) {
         EnumNames()[typeid(E)] = std::move(names);
+    }
+    template <NamedEnum E> static void RegisterEnum() {
+        std::vector<std::pair<std::string, int>> names;
+        for (const EnumName& n : NamesOf(E{})) names.emplace_back(n.name, n.value);
+        RegisterEnum<E>(std::move(names));
     }
     static const std::vector<std::pair<std::string, int>>* FindEnum(std::type_index type);
 

@@ -34,20 +34,14 @@ void Application::SetPlatform(RuntimePlatform platform) {
     if (RenderWorld* r = RenderWorld::Current()) r->application.platform = platform;
 }
 
+std::span<const EnumName> NamesOf(RuntimePlatform) {
+    static constexpr auto names =
+        NumberedNames({"Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer"});
+    return names;
+}
+
 const char* Application::platformName() {
-    switch (platform()) {
-    case RuntimePlatform::Android:
-        return "Android";
-    case RuntimePlatform::IPhonePlayer:
-        return "IPhonePlayer";
-    case RuntimePlatform::LinuxPlayer:
-        return "LinuxPlayer";
-    case RuntimePlatform::WindowsPlayer:
-        return "WindowsPlayer";
-    case RuntimePlatform::OSXPlayer:
-        return "OSXPlayer";
-    }
-    return "Unknown";
+    return NameOf(platform(), "Unknown");
 }
 
 bool Application::isMobilePlatform() {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/core/EnumName.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
+
+std::span<const EnumName> NamesOf(RuntimePlatform);
 
 // The application as the game sees it: frame-rate wish, the platform, and a quit request that the
 // runner (or a player) acts on between frames.

@@ -16,14 +16,18 @@ namespace game {
 // Tokens and keys are configuration values: they live in the asset, not in code, and are never logged.
 class GameConfig : public engine::Asset {
 public:
+    // The publisher and the touch controls.
     Publisher publisher = Publisher::NoPublisher;
     GamePlayJoysticMode gamePlayJoysticMode = GamePlayJoysticMode::Drag;
+    // Quality profiles of the splash, the menu and the game play.
     std::vector<std::shared_ptr<engine::QualityProfile>> splashRPs;
     std::vector<std::shared_ptr<engine::QualityProfile>> menuRPs;
     std::vector<std::shared_ptr<engine::QualityProfile>> gamePlayRPs;
+    // Level order.
     int minRandomLevelStart = 1;
     int minUpdateRequestLevelInd = 0;
     std::vector<int> levelOrder;
+    // Analytics and advertising keys.
     std::string adjustToken;
     std::string adjustTokenInterClick;
     std::string adjustTokenInterImpression;
@@ -34,6 +38,7 @@ public:
     std::string level_end_every5;
     std::string ironSourceAppKey_Android;
     std::string ironSourceAppKey_Ios;
+    // A second block nothing reads, and the values in effect.
     DynamicConfig dynamicConfigLocal;
     DynamicConfig dynamicConfig;
 

@@ -10,14 +10,17 @@ namespace game {
 // The player data record: the one record that is saved. Field order is the saved JSON's order.
 class GameDatas : public engine::Asset {
 public:
+    // Balances.
     int coinCount = 0;
     int gemCount = 0;
+    // Settings.
     bool soundOn = false;
     bool haptic = false;
     bool music = false;
     bool notification = false;
     float musicVolume = 1;
     float soundFXVolume = 1;
+    // Level progress.
     int levelInd = 0;
     int lastPlayedLevelInd = 0;
     bool randomizeLevel = false;
@@ -27,6 +30,7 @@ public:
     double sessionSeconds = 0;
     float levelGameOverSeconds = 0;
     double levelCompletedSeconds = 0;
+    // The last login, and a counter reset at every start.
     std::string lastLoginTime;
     int secretButtonClickCount = 0;
 

@@ -30,10 +30,12 @@ struct SetAnimatorSpeed {
 // What a stage event does when it fires. The flags after fallPlayer that no behaviour acts on
 // (shockPlayer, the shooting, sliding, fog and bridge flags, ...) are kept so authored levels load.
 struct Eventing {
+    // What it switches on and off and the animations it plays.
     std::vector<engine::Ref<engine::GameObject>> activateObjects;
     std::vector<engine::Ref<engine::GameObject>> deactivateObjects;
     std::vector<PlayAnimator> playAnimators;
     std::vector<SetAnimatorSpeed> setAnimatorSpeeds;
+    // The stage and the player.
     bool endStage = false;
     bool endStageAI = false;
     bool stopPlayer = false;

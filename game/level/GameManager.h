@@ -35,9 +35,11 @@ struct StageZuno;
 // the duel choice, the level tallies and the successful end of the level.
 class GameManager : public engine::Component {
 public:
+    // The root, the player and the current stage's targets.
     engine::Ref<ZunoPrefab> _zunoPrefab;
     engine::Ref<ZunoPlayerController> _zunoPlayerController;
     std::vector<engine::Ref<engine::GameObject>> _stageTargets;
+    // The HUD, the cameras and the sound.
     engine::Ref<UIManager> _gameUIManager;
     engine::Ref<CameraFollow> _cameraFollow;
     engine::Ref<CamShake> _camShake;
@@ -45,9 +47,11 @@ public:
     engine::Ref<MakeNoiseZuno> _makeNoise;
     engine::Ref<GiveMeTheMusic> _giveMeTheMusic;
     engine::Ref<PlayerVoice> _PlayerVoice;
+    // The stage's noise flag, the player's first input and the level description.
     bool _thereIsNoise = false;
     bool _playerInput = false;
     engine::Ref<LevelManagerSimple> _levelManager;
+    // The level's tallies of coins, gems and keys, and the level-end offer.
     int _targetKilledCoinCount = 0;
     int _collectedGemCount = 0;
     int _collectedCoinCount = 0;
@@ -65,16 +69,19 @@ public:
     int _videoBonusGemCount = 0;
     int _videoBonusKeyCount = 0;
     LevelEndOfferType _offerType = LevelEndOfferType::Coin;
+    // The scene's rain and music, the gem multiplier, test mode and the end of the level.
     engine::Ref<engine::Transform> rain;
     bool musicStart = false;
     int _X1X2Value = 0;
     bool test = false;
     static inline bool levelFinished = false;
+    // Cameras found at level start, the gold-puff pool and the damage bar.
     engine::Ref<CameraFOVLerp> cameraFovLerp;
     engine::Ref<CameraSmoothFollowZuno> cameraSmoothFollowZuno;
     std::vector<engine::Ref<engine::GameObject>> _collectGoldFX;
     int _collectGoldFXIndex = 0;
     engine::Ref<DamageIndicator> damageIndicator;
+    // The duel round.
     bool optionSelected = false;
     int damageBarHitSpeed = 0;
     bool zunoPlayerCanHit = false;

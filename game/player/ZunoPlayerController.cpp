@@ -32,28 +32,8 @@ using namespace engine;
 
 namespace {
 
-// The partners come through the game manager; a character without one (a test rig, a menu
-// scene) looks them up itself, and does without those that are missing.
 template <class T> T* Partner(const GameManager* gm, Ref<T> GameManager::*member) {
     return gm ? (gm->*member).get() : FindObjectOfType<T>();
-}
-
-VibrationController* Haptics(const GameManager* gm) {
-    if (!gm) return FindObjectOfType<VibrationController>();
-    ZunoPrefab* root = gm->_zunoPrefab.get();
-    return root ? root->vibrationController.get() : nullptr;
-}
-
-void Sound(const GameManager* gm, int id) {
-    if (MakeNoiseZuno* noise = Partner(gm, &GameManager::_makeNoise)) noise->PlaySFX(id);
-}
-
-void SlowMotion(const GameManager* gm) {
-    if (CamSlowMotionDelay* s = Partner(gm, &GameManager::_camSlowMotionDelay)) s->StartSlowMotionDelay(1);
-}
-
-void StopVoice(const GameManager* gm) {
-    if (PlayerVoice* voice = Partner(gm, &GameManager::_PlayerVoice)) voice->StopTalking();
 }
 
 Transform* Child(Transform* node, int index) {
@@ -62,10 +42,6 @@ Transform* Child(Transform* node, int index) {
 
 template <class T> T* ComponentOf(Transform* node) {
     return node ? node->gameObject().GetComponent<T>() : nullptr;
-}
-
-void Trigger(const Ref<Animator>& animator, const char* name) {
-    if (Animator* a = animator.get()) a->SetTrigger(name);
 }
 
 // Facing the point about the vertical only, so a point above or below does not tip the node
@@ -139,6 +115,28 @@ void ZunoPlayerController::Reflect(TypeBuilder<ZunoPlayerController>& t) {
         .Method("JumpToAPoint", &ZunoPlayerController::JumpToAPointAt)
         .Method("SetVelocityToJump", &ZunoPlayerController::SetVelocityToJumpAt)
         .Method("OverrideDeathAnim", &ZunoPlayerController::OverrideDeathAnimNamed);
+}
+
+VibrationController* ZunoPlayerController::Haptics(const GameManager* gm) {
+    if (!gm) return FindObjectOfType<VibrationController>();
+    ZunoPrefab* root = gm->_zunoPrefab.get();
+    return root ? root->vibrationController.get() : nullptr;
+}
+
+PlayerVoice* ZunoPlayerController::Voice(const GameManager* gm) {
+    return Partner(gm, &GameManager::_PlayerVoice);
+}
+
+UIManager* ZunoPlayerController::Hud(const GameManager* gm) {
+    return Partner(gm, &GameManager::_gameUIManager);
+}
+
+void ZunoPlayerController::Sound(const GameManager* gm, int id) {
+    if (MakeNoiseZuno* noise = Partner(gm, &GameManager::_makeNoise)) noise->PlaySFX(id);
+}
+
+void ZunoPlayerController::SlowMotion(const GameManager* gm) {
+    if (CamSlowMotionDelay* s = Partner(gm, &GameManager::_camSlowMotionDelay)) s->StartSlowMotionDelay(1);
 }
 
 void ZunoPlayerController::Setup() {
@@ -274,8 +272,8 @@ void ZunoPlayerController::PlayerDeath(bool stopPlayer) {
     CancelInvoke();
     if (stopPlayer) stopCharacter = true;
     const GameManager* gm = _gameManager.get();
-    if (UIManager* hud = Partner(gm, &GameManager::_gameUIManager)) hud->GameOver(1);
-    StopVoice(gm);
+    if (UIManager* hud = Hud(gm)) hud->GameOver(1);
+    if (PlayerVoice* voice = Voice(gm)) voice->StopTalking();
     if (AimIK* aim = _aimIK.get()) aim->weight = 0;
     if (VibrationController* h = Haptics(gm)) h->Vibrate(1, 0.5f, 1);
     _death = true;
@@ -299,7 +297,7 @@ void ZunoPlayerController::EndPose(const char* idFloat, const char* trigger) {
         a->SetFloat(idFloat, pose);
         a->SetTrigger(trigger);
     }
-    StopVoice(gm);
+    if (PlayerVoice* voice = Voice(gm)) voice->StopTalking();
     if (VibrationController* h = Haptics(gm)) h->Vibrate(1, 0.5f, 1);
     SlowMotion(gm);
 }
@@ -391,89 +389,6 @@ void ZunoPlayerController::RotateTowardsTarget() {
     }
 }
 
-void ZunoPlayerController::OptionSelected(int optionId) {
-    const GameManager* gm = _gameManager.get();
-    if (VibrationController* h = Haptics(gm)) h->Vibrate(HapticKind::LightImpact);
-    Sound(gm, optionId + 7);
-}
-
-void ZunoPlayerController::RPSAnimationPlayed() {
-    GameManager* gm = _gameManager.get();
-    if (!gm) return;
-    switch (gm->winSide) {
-    case 0:
-        Win();
-        break;
-    case 1:
-        Lose();
-        break;
-    case 2:
-        gm->TryChoosingAgain();
-        ReturnToStartPosition();
-        break;
-    default:
-        break;
-    }
-}
-
-void ZunoPlayerController::Win() {
-    Trigger(_ANIMATOR, "WinTrigger");
-}
-void ZunoPlayerController::Lose() {
-    Trigger(_ANIMATOR, "LoseTrigger");
-}
-void ZunoPlayerController::WinRock() {
-    Trigger(_ANIMATOR, "WinRock");
-}
-void ZunoPlayerController::WinPaper() {
-    Trigger(_ANIMATOR, "WinPaper");
-}
-void ZunoPlayerController::WinHairCut() {
-    Trigger(_ANIMATOR, "WinScissors");
-}
-void ZunoPlayerController::LoseRockUpperCut() {
-    Trigger(_ANIMATOR, "LoseRock");
-}
-void ZunoPlayerController::LosePaperUpperCut() {
-    Trigger(_ANIMATOR, "LosePaper");
-}
-
-void ZunoPlayerController::Slap() {
-    Log::Info("Slapping is ok");
-}
-
-void ZunoPlayerController::TakeDamage(int damage) {
-    _health -= static_cast<float>(damage);
-    if (_health <= 0) PlayerSmash();
-    if (UIManager* hud = Partner(_gameManager.get(), &GameManager::_gameUIManager))
-        hud->ChangeCharacterHealthBar(_health / 100);
-}
-
-void ZunoPlayerController::PlayerSmash() {
-    const GameManager* gm = _gameManager.get();
-    if (VibrationController* h = Haptics(gm)) h->Vibrate(HapticKind::Warning);
-    PlayerVoice* voice = Partner(gm, &GameManager::_PlayerVoice);
-    if (voice) voice->Speech(3);
-    if (Animator* a = _ANIMATOR.get(); a && gm) {
-        switch (gm->randomOpponentSelection) {
-        case 0:
-        case 1:
-            a->SetFloat("DeathInd", 9);
-            a->SetBool("Death", true);
-            break;
-        case 2:
-            a->SetFloat("DefeatedInd", 9);
-            a->SetBool("DefeatedHair", true);
-            break;
-        default:
-            break;
-        }
-    }
-    SlowMotion(gm);
-    if (voice) voice->StopTalking();
-    PlayerDeath(true);
-}
-
 void ZunoPlayerController::Looking() {
     _aimWeight = 1;
     const float dt = Time::deltaTime();
@@ -488,27 +403,6 @@ void ZunoPlayerController::Looking() {
     Transform& body = _myTransform ? *_myTransform : transform();
     if (auto facing = FacingHorizontally(body, point->position()))
         body.SetRotation(Quaternion::Slerp(body.rotation(), *facing, Mathf::Clamp01(50 * dt)));
-}
-
-void ZunoPlayerController::StartSpeech() {
-    if (PlayerVoice* voice = Partner(_gameManager.get(), &GameManager::_PlayerVoice)) voice->Speech(0);
-}
-
-void ZunoPlayerController::GoldPuff(Vector3 position) {
-    GameManager* gm = _gameManager.get();
-    if (!gm || gm->_collectGoldFX.empty()) return;
-    const int count = static_cast<int>(gm->_collectGoldFX.size());
-    int& index = gm->_collectGoldFXIndex;
-    if (index < 0 || index >= count) index = 0;
-    if (GameObject* puff = gm->_collectGoldFX[static_cast<size_t>(index)].get()) {
-        puff->transform().SetPosition(position + Vector3(0, 0.2f, 0));
-        puff->SetActive(true);
-    }
-    index = index + 1 < count ? index + 1 : 0;
-}
-
-void ZunoPlayerController::GoldPuffAt(GameObject* spot) {
-    if (spot) GoldPuff(spot->transform().position());
 }
 
 void ZunoPlayerController::JumpToAPointAt(GameObject* target, float initialAngle) {

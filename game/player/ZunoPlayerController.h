@@ -22,12 +22,17 @@ namespace game {
 
 class GameManager;
 class FPSTarget;
+class PlayerVoice;
+class UIManager;
+class VibrationController;
 
 // The player character's controller: its set-up, the trigger volumes it meets, cut scenes, falls,
-// death and the level-end poses, two jumps, the walk back to its start mark, and its duel actions.
-// Movement itself comes from the character's animations and the touch controllers.
+// death and the level-end poses, two jumps, the walk back to its start mark; and its duel actions,
+// damage, smash and voice (ZunoPlayerControllerDuel.cpp). Movement itself comes from the
+// character's animations and the touch controllers.
 class ZunoPlayerController : public engine::Component {
 public:
+    // The rig and the parts found at set-up.
     engine::Ref<engine::Transform> _playerSetup;
     engine::Vector2 animatorPos;
     engine::Ref<GameManager> _gameManager;
@@ -35,19 +40,24 @@ public:
     engine::Ref<engine::AimIK> _aimIK;
     engine::Ref<engine::Transform> _INPUT_YZ_CONVERTER;
     engine::Ref<engine::Transform> _lookatPoint;
+    // The stage's ground height and the movement magnitudes.
     float groundYPos = 0;
     float _magnitude = 0;
     float _footStepMagnitude = 0;
+    // The body, its health and its own node.
     engine::Ref<engine::CapsuleCollider> _collider;
     bool _death = false;
     float _health = 0;
     engine::Ref<engine::Transform> _myTransform;
+    // First-person mode, read by the camera.
     bool fpsMode = false;
     engine::Ref<FPSTarget> _fpsTarget;
+    // Stop and end flags, set at death, by the end poses and by stage events.
     bool stopCharacter = false;
     bool levelFinished = false;
     bool gameWillEnd = false;
     bool gameWillFail = false;
+    // Authored looks, the duel's start mark and the hooked jump's gravity.
     std::vector<engine::Ref<engine::GameObject>> characterMeshes;
     std::vector<engine::Ref<engine::GameObject>> characterAccessories;
     engine::Ref<engine::Transform> startPoint;
@@ -73,6 +83,7 @@ public:
     void MoveTowardsTarget();
     void RotateTowardsTarget();
 
+    // The duel: the player's choice, the round's outcome, damage and the smash.
     void OptionSelected(int optionId);
     void RPSAnimationPlayed();
     void Win();
@@ -125,6 +136,15 @@ private:
     engine::Vector3 HookPoint(const engine::Transform& target) const;
     void EndPose(const char* idFloat, const char* trigger);
 
+    // The partners come through the game manager; a character without one (a test rig, a menu
+    // scene) looks them up itself, and does without those that are missing.
+    static VibrationController* Haptics(const GameManager* gm);
+    static PlayerVoice* Voice(const GameManager* gm);
+    static UIManager* Hud(const GameManager* gm);
+    static void Sound(const GameManager* gm, int id);
+    static void SlowMotion(const GameManager* gm);
+
+    // Found at set-up.
     engine::Ref<engine::Transform> _mainCameraTransform;
     engine::Ref<engine::Rigidbody> _rigidbody;
     engine::Ref<engine::AimIK> _spineAimIK, _rightArmAimIK;
@@ -133,17 +153,21 @@ private:
     engine::Ref<engine::Transform> _MOVE_DIRECTION_PIVOT, _MOVE_DIRECTION_HELPER,
         _MOVE_DIRECTION_HELPER_OFFSET;
     engine::Ref<engine::Transform> _MOVE_DIRECTION_ARROW_PIVOT, _MOVE_DIRECTION_ARROW_PIVOT_OFFSET;
+    // Nothing reads these.
     float _h = 0, _v = 0;
     engine::Vector3 _direction;
     float _aimWeight = 0;
     bool _getHit = false;
+    // The camera volume in effect and the blood effect.
     engine::Ref<engine::GameObject> _camControllerTrigger;
     engine::Ref<engine::GameObject> _bloodPartickle;
+    // The look step's switch, the death override and the unused first-person follow.
     bool dontMove = false, dontLook = false;
     bool overrideDeath = false;
     engine::Ref<engine::Animator> _fpsFollowAnimator;
     float _currentFpsFollowAnimatorSpeed = 0;
     bool _fpsFollowAnimatorPaused = false;
+    // The walk back to the start mark, the unused sliding values and the hooked jump's hook point.
     bool moveToward = false, rotateToward = false;
     float fixRotationNormalSliding = 4, fixRotationFinalSliding = 4;
     float playerHookPointY = 2.45f;
