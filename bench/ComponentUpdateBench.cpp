@@ -129,33 +129,27 @@ void BM_ComponentUpdate_RawVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentUpdate_RawVirtualLoop)->Arg(10000);
 
-// The lower floor: the same objects with the call known and inlined.
-void BM_ComponentUpdate_RawInlinedLoop(benchmark::State& state) {
+// The lower floors: objects with the call known and inlined. Over plain tickers, and over objects
+// as large as a ticker component (the engine's header and its counter): what is left between the
+// second and the frame loop is the walk's own cost, what is left between the two floors is the
+// memory the component header takes.
+template <class T> void InlinedLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<RawBase>> objects;
-    for (int i = 0; i < n; ++i) objects.push_back(std::make_unique<RawTicker>());
+    for (int i = 0; i < n; ++i) objects.push_back(std::make_unique<T>());
     for (auto _ : state) {
-        for (auto& o : objects) static_cast<RawTicker&>(*o).RawTicker::Update();
+        for (auto& o : objects) static_cast<T&>(*o).T::Update();
         benchmark::ClobberMemory();
     }
     PerItem(state, "per_component", n);
 }
+static_assert(sizeof(bench_raw::RawComponentSizedTicker) == sizeof(Ticker));
+void BM_ComponentUpdate_RawInlinedLoop(benchmark::State& state) {
+    InlinedLoop<RawTicker>(state);
+}
 BENCHMARK(BM_ComponentUpdate_RawInlinedLoop)->Arg(10000);
-
-// The inlined loop again, over objects as large as a ticker component (the engine's header and
-// its counter): what is left between this and the frame loop is the walk's own cost, what is left
-// between this and the loop above is the memory the component header takes.
 void BM_ComponentUpdate_RawInlinedLoopComponentSized(benchmark::State& state) {
-    using bench_raw::RawComponentSizedTicker;
-    static_assert(sizeof(RawComponentSizedTicker) == sizeof(Ticker));
-    const int n = static_cast<int>(state.range(0));
-    std::vector<std::unique_ptr<RawBase>> objects;
-    for (int i = 0; i < n; ++i) objects.push_back(std::make_unique<RawComponentSizedTicker>());
-    for (auto _ : state) {
-        for (auto& o : objects) static_cast<RawComponentSizedTicker&>(*o).RawComponentSizedTicker::Update();
-        benchmark::ClobberMemory();
-    }
-    PerItem(state, "per_component", n);
+    InlinedLoop<bench_raw::RawComponentSizedTicker>(state);
 }
 BENCHMARK(BM_ComponentUpdate_RawInlinedLoopComponentSized)->Arg(10000);
 
