@@ -145,11 +145,13 @@ void TweenWorld::Run(FramePhase, World& world) {
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         TweenCore* c = tweens_[i].get();
-        if (!c || c->killed || c->paused) continue;
+        if (!c || c->killed) continue;
+        // A paused tween dies with its target too, or it would read as active forever.
         if (!Alive(*c)) {
             MarkKilled(*c);
             continue;
         }
+        if (c->paused) continue;
         double dt = c->realTime ? real : game;
         if (dt <= 0 && c->started) continue;
         try {

@@ -13,7 +13,7 @@ namespace engine {
 class ReadContext;
 
 // What content/Config/physics.json configures: gravity, layer names, which layers collide, and
-// whether queries see triggers.
+// whether queries see triggers. The format is written down in docs/engine.md (Physics).
 struct PhysicsSettings {
     static constexpr int kLayerCount = 32;
     static constexpr const char* kConfigName = "physics";

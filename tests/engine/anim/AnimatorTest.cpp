@@ -463,6 +463,16 @@ TEST_F(AnimFixture, DisabledAnimatorLeavesThePoseAndRestartsWhenEnabled) {
     EXPECT_NEAR(a->GetNormalizedTime(), 0, 1e-6) << "enabling again starts the default state over";
     tw.Step(1);
     EXPECT_NEAR(Child("Rig/Hand").localPosition().y, 0.125f, 1e-4);
+
+    a->keepStateOnDisable = true;
+    tw.Step(3);
+    const float at = a->GetNormalizedTime();
+    a->SetEnabled(false);
+    a->SetTrigger("Go");
+    a->SetEnabled(true);
+    EXPECT_NEAR(a->GetNormalizedTime(), at, 1e-6) << "with keepStateOnDisable it goes on where it was";
+    tw.Step();
+    EXPECT_TRUE(a->IsInState("Raised")) << "a parameter set while it was disabled is kept";
 }
 
 TEST_F(AnimFixture, UpperLayersBlendByWeight) {

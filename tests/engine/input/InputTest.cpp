@@ -221,4 +221,20 @@ TEST_F(InputFixture, BadScriptsNameTheEventAndTheProblem) {
     EXPECT_EQ(ok->events[0].key, KeyCode::Escape);
 }
 
+TEST_F(InputFixture, RunsInRealTimeWhileGameTimeStandsStill) {
+    Time::SetTimeScale(0);
+    auto* down = Watch([] { return Input::GetKeyDown(KeyCode::RightArrow); });
+    input.PressKey(KeyCode::RightArrow);
+    tw.Step(2);
+    EXPECT_EQ(down->frames, (Frames{1})) << "a pause menu still hears its keys";
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.6f, 1e-5f) << "keyboard axes ease in real time";
+}
+
+TEST(InputWithoutAWorld, ReadsAsReleased) {
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(Input::GetButtonDown("Jump"));
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 } // namespace

@@ -294,4 +294,17 @@ TEST_F(NavAgent, KeepsGoingWhenTheMeshOrItsPoseChangeUnderIt) {
     }
 }
 
+TEST_F(NavAgent, StandsStillWhileGameTimeDoes) {
+    ASSERT_TRUE(agent->SetDestination(kGoal));
+    tw.StepSeconds(0.5);
+    Time::SetTimeScale(0);
+    Vector3 held = Position();
+    tw.Step(30);
+    EXPECT_EQ(Position(), held);
+    EXPECT_TRUE(agent->hasPath());
+    Time::SetTimeScale(1);
+    EXPECT_TRUE(WalkUntilArrived());
+    EXPECT_LT(FlatDistance(Position(), kGoal), 0.05f);
+}
+
 } // namespace

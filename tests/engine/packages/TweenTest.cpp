@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/packages/Sequence.h"
@@ -249,6 +251,54 @@ TEST_F(TweenFixture, MisuseIsRefusedWithAWarning) {
     EXPECT_TRUE(tw.log().Contains("boom", LogLevel::Error));
     EXPECT_EQ(later, 1);
     EXPECT_EQ(KillTweens(box), 1); // the one still running; the nested one goes with its sequence
+}
+
+// Makes its tween in its first Update, as game code does.
+struct TweenMaker : Component {
+    std::function<void()> make;
+    void Update() override {
+        if (make) std::exchange(make, nullptr)();
+    }
+};
+
+TEST_F(TweenFixture, MovesFromTheFrameItIsMadeInUpdateAndAfterItsCallbacks) {
+    auto* maker = GameObject::Create("Maker")->AddComponent<TweenMaker>();
+    maker->make = [this] {
+        TweenScale(box, 2, 0.5f).SetEase(Ease::Linear).OnComplete([this] {
+            TweenLocalMove(box, {1, 0, 0}, 0.5f).SetEase(Ease::Linear);
+        });
+    };
+    tw.Step();
+    EXPECT_EQ(ScaleX(), 1.25f) << "made in Update, it moved in that frame";
+    tw.Step(3);
+    EXPECT_EQ(ScaleX(), 2);
+    EXPECT_EQ(box.localPosition().x, 0) << "made by a tween's callback, it waits for the next frame";
+    tw.Step();
+    EXPECT_EQ(box.localPosition().x, 0.25f);
+}
+
+TEST_F(TweenFixture, PauseHoldsItWhereItIsAndRelativeAddsToTheStart) {
+    box.SetLocalPosition({1, 0, 0});
+    Tween t = TweenLocalMove(box, {2, 0, 0}, 0.5f).SetEase(Ease::Linear).SetRelative();
+    tw.Step(2);
+    EXPECT_EQ(box.localPosition().x, 2);
+    t.Pause();
+    tw.Step(4);
+    EXPECT_EQ(box.localPosition().x, 2);
+    EXPECT_TRUE(t.IsActive());
+    EXPECT_FALSE(t.IsPlaying());
+    t.Play();
+    tw.Step(2);
+    EXPECT_EQ(box.localPosition().x, 3);
+    EXPECT_FALSE(t.IsActive());
+
+    // A paused tween still dies with its target.
+    auto* doomed = GameObject::Create("Doomed");
+    Tween held = TweenScale(doomed->transform(), 2, 1).Pause();
+    Destroy(doomed);
+    tw.Step(2);
+    EXPECT_FALSE(held.IsActive());
+    EXPECT_EQ(TweenWorld::Find()->activeCount(), 0u);
 }
 
 } // namespace

@@ -274,6 +274,22 @@ TEST_F(PhysicsFixture, BadMassIsReportedAndReplaced) {
     EXPECT_NEAR(rb->velocity().x, 3, 1e-4f);
 }
 
+TEST_F(PhysicsFixture, GravityChangesAtRunTimeAndBodiesStopWithGameTime) {
+    Rigidbody* rb = Ball("Ball", {0, 10, 0});
+    Physics::SetGravity({4, 0, 0});
+    Seconds(0.5);
+    EXPECT_NEAR(rb->velocity().x, 2, 0.1f);
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-4f);
+    Physics::SetGravity({std::numeric_limits<float>::quiet_NaN(), 0, 0});
+    EXPECT_TRUE(tw.log().Contains("Physics.SetGravity", LogLevel::Error));
+    EXPECT_EQ(Physics::gravity(), Vector3(4, 0, 0));
+
+    Time::SetTimeScale(0);
+    Vector3 held = rb->transform().position();
+    tw.Step(10);
+    EXPECT_EQ(rb->transform().position(), held) << "no game time, no physics step";
+}
+
 } // namespace
 
 } // namespace physics_test
