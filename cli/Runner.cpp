@@ -17,8 +17,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Platform.h"
+#include "engine/reflect/ReadContext.h"
 #include "engine/reflect/StateHash.h"
 #include "engine/render/Application.h"
 #include "game/GameTypes.h"
@@ -157,6 +159,13 @@ int Check(const fs::path& content) {
             if (std::string problem = scene ? db->NameProblem(ContentKind::Scene, *scene) : "";
                 !problem.empty())
                 errors.push_back({doc->file, "/startScene", problem});
+        }
+        // The game falls back to the default physics on a bad file; the check says why.
+        if (doc && name == PhysicsSettings::kConfigName) {
+            PhysicsSettings settings;
+            ReadContext ctx(doc->file);
+            if (!settings.Read(doc->json, ctx))
+                for (auto& e : ctx.TakeErrors()) errors.push_back(std::move(e));
         }
         all.insert(all.end(), errors.begin(), errors.end());
     }

@@ -106,6 +106,8 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
          "Config/Tuning.json at /fields/minRandomLevelStart: the lowest random level must be between 1 and "
          "the "
          "number of levels (1), got 0; random levels start at 1"},
+        {"Config/physics.json", R"({"gravity": [0, -9.81, 0], "bounce": 2})",
+         "Config/physics.json at /bounce: unknown member 'bounce'"},
     };
     for (const auto& b : bad) dir.Write(b.file, b.text);
     dir.Write("Scenes/Fine.json", R"({"objects": [{"name": "ok"}]})");
@@ -121,7 +123,7 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
          {"error: Scenes/Pipe.json: is not a regular file",
           "error: Assets/Leak.json: the name 'Leak' is refused: it leads outside the content folder"})
         EXPECT_NE(r.out.find(error), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(": 15 error(s)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": 16 error(s)"), std::string::npos) << r.out;
 }
 
 TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
