@@ -106,8 +106,14 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
          "Config/Tuning.json at /fields/minRandomLevelStart: the lowest random level must be between 1 and "
          "the "
          "number of levels (1), got 0; random levels start at 1"},
+        {"Config/Silent.json", R"({"type": "AudioClip", "fields": {"file": "Audio/Gone.wav"}})",
+         "Config/Silent.json at /fields/file: the sound file 'Audio/Gone.wav': no such file"},
+        {"Config/Noise.json", R"({"type": "AudioClip", "fields": {"file": "Audio/Notes.wav"}})",
+         "Config/Noise.json at /fields/file: the sound file 'Audio/Notes.wav' cannot be read: not a WAV "
+         "file"},
     };
     for (const auto& b : bad) dir.Write(b.file, b.text);
+    dir.Write("Audio/Notes.wav", "la la la");
     dir.Write("Scenes/Fine.json", R"({"objects": [{"name": "ok"}]})");
     dir.Write("Resources/Levels/Level2.json", R"({"name": "Level2"})");
     ASSERT_EQ(::mkfifo((dir.path() / "Scenes/Pipe.json").c_str(), 0600), 0);
@@ -121,7 +127,7 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
          {"error: Scenes/Pipe.json: is not a regular file",
           "error: Assets/Leak.json: the name 'Leak' is refused: it leads outside the content folder"})
         EXPECT_NE(r.out.find(error), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(": 15 error(s)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": 17 error(s)"), std::string::npos) << r.out;
 }
 
 TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
