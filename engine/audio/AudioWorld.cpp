@@ -57,10 +57,11 @@ void AudioWorld::Track(AudioSource& source) {
 
 void AudioWorld::Mix() {
     voices_.clear();
+    const bool heard = mixer_.hasSinks();
     auto silent = [&](const Ref<AudioSource>& ref) {
         const AudioSource* s = ref.get();
         if (!s || !s->isPlaying()) return true;
-        s->CollectVoices(voices_, volume_);
+        if (heard) s->CollectVoices(voices_, volume_);
         return false;
     };
     // In the order they started playing, so the sum is the same every run.

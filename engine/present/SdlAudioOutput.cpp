@@ -1,6 +1,10 @@
 #include "engine/present/SdlAudioOutput.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <optional>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioWorld.h"
@@ -9,8 +13,33 @@
 
 namespace engine {
 
+namespace {
+// ALSA prints a page of its own errors while SDL probes a machine without a sound card; the one
+// warning line below says it all. Holds stderr on /dev/null while it lives.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+} // namespace
+
 std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open() {
+    std::optional<QuietStderr> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        quiet.reset();
         Log::Warning(std::string("No sound: SDL's audio does not start (") + SDL_GetError() + ")");
         return nullptr;
     }
@@ -21,6 +50,7 @@ std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open() {
     want.samples = 1024;
     // SDL converts to whatever the device takes.
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    quiet.reset();
     if (device == 0) {
         Log::Warning(std::string("No sound: no audio device opens (") + SDL_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

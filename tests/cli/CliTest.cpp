@@ -406,6 +406,19 @@ TEST(Cli, AudioOutRecordsTheDuelAsItSoundsAndSilenceBeforeAnySound) {
     EXPECT_EQ(FirstSound(silent), -1) << "sound off in the save: nothing is heard";
 }
 
+TEST(Cli, SpeakersThatAreNotThereCostOneLineAndNothingElse) {
+    engine::test::TempDir dir;
+    const std::string play =
+        "play --scene Level --seconds 2 --autoplay --content " + kContent + " --data-dir ";
+    CliRun plain = Cli(play + (dir.path() / "a").string());
+    CliRun speakers =
+        Cli(play + (dir.path() / "b").string() + " --speakers", "SDL_AUDIODRIVER=no-such-driver");
+    ASSERT_EQ(speakers.status, 0) << speakers.out;
+    const std::string line = "[     0     0.000] warning: No sound: ";
+    ASSERT_EQ(speakers.out.rfind(line, 0), 0u) << speakers.out;
+    EXPECT_EQ(speakers.out.substr(speakers.out.find('\n') + 1), plain.out);
+}
+
 TEST(Cli, ARecordedRunReplaysToTheSameStateHash) {
     engine::test::TempDir dir;
     // Clicks where the duel's option buttons are, one stamped by time.
