@@ -1,6 +1,7 @@
 #include "cli/Runner.h"
 
 #include "cli/Autoplay.h"
+#include "cli/InputTape.h"
 #include "cli/QuitSignals.h"
 
 #include <cinttypes>
@@ -11,6 +12,8 @@
 #include <optional>
 
 #include "engine/EngineTypes.h"
+#include "engine/audio/AudioWorld.h"
+#include "engine/audio/WavFileSink.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/content/SceneManager.h"
@@ -20,6 +23,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Platform.h"
+#include "engine/present/SdlAudioOutput.h"
 #include "engine/reflect/ReadContext.h"
 #include "engine/reflect/StateHash.h"
 #include "engine/render/Application.h"
@@ -87,6 +91,15 @@ int Play(const PlayOptions& o) {
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     QuitSignals signals;
     RegisterAllTypes();
+    // The files a run writes or reads besides the save, known good before anything runs
+    // (a replay's events read by the names just registered).
+    InputTape tape;
+    std::unique_ptr<WavFileSink> audioOut;
+    if (!o.audioOut.empty()) audioOut = WavFileSink::Open(o.audioOut, optionError);
+    if (!optionError.empty() || !tape.Open(o.replay, o.recordInput, optionError)) {
+        std::fprintf(stderr, "zuno play: %s\n", optionError.c_str());
+        return 2;
+    }
     ConsoleLog console;
     Log::AddSink(&console);
     int64_t errorsBefore = Log::errorCount();
@@ -97,6 +110,9 @@ int Play(const PlayOptions& o) {
 
     World world(std::make_unique<FixedClock>(o.dt));
     SceneManager::For(world).SetContent(std::make_shared<ContentDatabase>(o.content));
+    if (audioOut) AudioWorld::For(world).AddSink(std::move(audioOut));
+    if (o.speakers) OpenSpeakers(world);
+    tape.Attach(world);
     std::string scene = o.scene.empty() ? StartScene(SceneManager::For(world).content()) : o.scene;
     if (scene.empty()) {
         Log::Error("No scene to start: give --scene or set \"startScene\" in Config/project.json");
@@ -117,6 +133,9 @@ int Play(const PlayOptions& o) {
     world.SendApplicationQuit();
     // Whatever the quit event left unsaved; a save that just failed is not reported twice.
     Platform::store().Save();
+    std::string tapeError;
+    const bool recorded = tape.Finish(world, tapeError);
+    if (!recorded) Log::Error(tapeError);
     char line[160];
     std::snprintf(line, sizeof line, "Ran %" PRId64 " frames, %.3f s of game time; state hash %016" PRIx64,
                   world.time().frameCount, world.time().time, StateHash(world));
@@ -124,7 +143,7 @@ int Play(const PlayOptions& o) {
     Log::RemoveSink(&console);
     Platform::Reset();
     int64_t errors = Log::errorCount() - errorsBefore;
-    const bool failed = o.strict && errors > 0;
+    const bool failed = (o.strict && errors > 0) || !recorded;
     if (failed) std::fprintf(stderr, "zuno: %" PRId64 " error(s) were logged\n", errors);
     // As a shell reports a program the signal ended, though this one quit cleanly.
     if (quitSignal) return 128 + quitSignal;

@@ -14,7 +14,11 @@ struct PlayOptions {
     std::string dataDir;
     std::filesystem::path content;
     bool strict = false;
-    bool autoplay = false; // a bot presses the duel's option buttons
+    bool autoplay = false;             // a bot presses the duel's option buttons
+    std::filesystem::path audioOut;    // a WAV file of the run's mixed sound
+    bool speakers = false;             // the sound on the audio device too
+    std::filesystem::path recordInput; // the input the run received, as an input script
+    std::filesystem::path replay;      // an input script played as the player's input
 };
 
 // Runs the game headless and prints the engine log with frame and game-time prefixes.

@@ -47,6 +47,16 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--strict", play.strict, "exit non-zero when an error was logged");
     playCmd->add_flag("--autoplay", play.autoplay,
                       "a bot presses the first option button it can when the duel's options are shown");
+    playCmd->add_option("--audio-out", play.audioOut, "write the run's mixed sound to a WAV file")
+        ->check(kNotEmpty);
+    playCmd->add_flag("--speakers", play.speakers, "play the sound on the audio device");
+    playCmd
+        ->add_option("--record-input", play.recordInput,
+                     "write the input the run received, frame by frame, as an input script")
+        ->check(kNotEmpty);
+    playCmd
+        ->add_option("--replay", play.replay, "play an input script (a recorded run) as the player's input")
+        ->check(kNotEmpty);
 
     std::string checkDir;
     auto* checkCmd = app.add_subcommand("check", "report every error in a content folder");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -68,6 +69,10 @@ int AudioSource::priority() const {
 
 void AudioSource::SetPriority(int priority) {
     priority_ = std::clamp(priority, 0, 256);
+}
+
+void AudioSource::SetPanStereo(float pan) {
+    panStereo_ = Mathf::Clamp(Finite(pan, panStereo_), -1.0f, 1.0f);
 }
 
 double AudioSource::Now() const {
@@ -134,7 +139,7 @@ void AudioSource::RecordPlay(const AudioClip& clip, float volume, bool oneShot) 
 
 void AudioSource::Play() {
     if (!CanPlay(clip_, "Play")) return;
-    AudioWorld::For(gameObject().world());
+    AudioWorld::For(gameObject().world()).Track(*this);
     Rebase();
     Prune();
     main_ = {clip_, 0, 1};
@@ -159,11 +164,12 @@ void AudioSource::UnPause() {
     if (state_ != State::Paused) return;
     Rebase();
     state_ = State::Playing;
+    AudioWorld::For(gameObject().world()).Track(*this);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
     if (!CanPlay(clip, "PlayOneShot")) return;
-    AudioWorld::For(gameObject().world());
+    AudioWorld::For(gameObject().world()).Track(*this);
     Rebase();
     Prune();
     float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f;
@@ -213,6 +219,22 @@ void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 posit
     source->SetSpatialBlend(1);
     source->Play();
     audio.AddTemporary(*source);
+}
+
+void AudioSource::CollectVoices(std::vector<MixVoice>& out, float gain) const {
+    if (state_ != State::Playing || mute) return;
+    const float p = pitch();
+    gain *= volume();
+    // A mono clip is panned by balance: the far side fades, the near side stays whole.
+    const float left = gain * std::min(1.0f, 1.0f - panStereo_);
+    const float right = gain * std::min(1.0f, 1.0f + panStereo_);
+    auto add = [&](const Voice& v, bool looping) {
+        if (!Sounding(v, looping) || !v.clip->pcm) return;
+        out.push_back({v.clip->pcm.get(), Advance(v.position), std::fabs(static_cast<double>(p)), p < 0,
+                       looping, left * v.volumeScale, right * v.volumeScale});
+    };
+    add(main_, loop_);
+    for (const Voice& v : oneShots_) add(v, false);
 }
 
 void AudioSource::OnEnable() {

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct MixVoice;
+
 // Plays clips in real time at its pitch, so a clip of length L at pitch p plays for L / |p| real
 // seconds whatever the time scale; a looping clip plays until stopped. One-shots layer on top of
 // the main clip and leave it alone. Disabling the source stops it; enabling it plays the clip
@@ -35,6 +37,9 @@ public:
     void SetSpatialBlend(float blend);
     int priority() const;
     void SetPriority(int priority);
+    // -1 (left) to 1 (right); 0 plays a mono clip on both sides alike.
+    float panStereo() const { return panStereo_; }
+    void SetPanStereo(float pan);
 
     void Play();
     void Stop();
@@ -50,6 +55,10 @@ public:
 
     // A source on a new object at the position, which removes itself once the clip ends.
     static void PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume = 1);
+
+    // What sounds now, for the mixer: each clip with samples, at its position on the audio clock's
+    // now, its gains times `gain` (the listener's volume). A muted source keeps time, unheard.
+    void CollectVoices(std::vector<MixVoice>& out, float gain) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -78,6 +87,7 @@ private:
     bool loop_ = false;
     float spatialBlend_ = 0;
     int priority_ = 128;
+    float panStereo_ = 0;
 
     State state_ = State::Stopped;
     Voice main_;

@@ -50,7 +50,27 @@ bool AudioWorld::FirstWarning(std::string_view key) {
     return true;
 }
 
-void AudioWorld::Run(FramePhase, World& world) {
+void AudioWorld::Track(AudioSource& source) {
+    Ref<AudioSource> ref(&source);
+    if (std::find(playing_.begin(), playing_.end(), ref) == playing_.end()) playing_.push_back(ref);
+}
+
+void AudioWorld::Mix() {
+    voices_.clear();
+    const bool heard = mixer_.hasSinks();
+    auto silent = [&](const Ref<AudioSource>& ref) {
+        const AudioSource* s = ref.get();
+        if (!s || !s->isPlaying()) return true;
+        if (heard) s->CollectVoices(voices_, volume_);
+        return false;
+    };
+    // In the order they started playing, so the sum is the same every run.
+    playing_.erase(std::remove_if(playing_.begin(), playing_.end(), silent), playing_.end());
+    mixer_.MixFrame(world_.time().realtime, voices_, paused_);
+}
+
+void AudioWorld::Run(FramePhase phase, World& world) {
+    if (phase == FramePhase::Present) return Mix();
     auto silent = [&](const Ref<AudioSource>& ref) {
         AudioSource* s = ref.get();
         if (!s) return true;

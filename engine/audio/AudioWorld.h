@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioPlay.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -12,7 +13,8 @@ namespace engine {
 class AudioSource;
 
 // The sound of one world: the listener's output volume and pause, the clock sources play by,
-// and a record of every sound started. Headless, nothing is heard; the record is what tests read.
+// a record of every sound started, and the mixer that makes them heard through its sinks (a WAV
+// file, the speakers). Without a sink nothing is mixed; the record is what tests read.
 class AudioWorld : public WorldSystem {
 public:
     explicit AudioWorld(World& world) : world_(world) {}
@@ -35,17 +37,25 @@ public:
 
     // A source on an object of its own that goes away once it falls silent.
     void AddTemporary(AudioSource& source);
+    // A source that started playing; the mixer hears it until it falls silent.
+    void Track(AudioSource& source);
+    // Sound goes to the sink from the next frame on.
+    void AddSink(std::shared_ptr<AudioSink> sink) { mixer_.AddSink(std::move(sink)); }
+    const AudioMixer& mixer() const { return mixer_; }
+
     // True the first time only, so a repeated mistake is reported once.
     bool FirstWarning(std::string_view key);
 
     static constexpr SystemId kId = SystemId::Audio;
-    static constexpr PhaseSet kPhases = PhaseBit(FramePhase::EndOfFrame);
+    static constexpr PhaseSet kPhases = PhaseBit(FramePhase::EndOfFrame) | PhaseBit(FramePhase::Present);
     void Run(FramePhase phase, World& world) override;
 
     // The record keeps the latest plays of a long run.
     static constexpr size_t kMaxRecorded = 20000;
 
 private:
+    void Mix();
+
     World& world_;
     float volume_ = 1;
     bool paused_ = false;
@@ -53,6 +63,9 @@ private:
     double pauseStart_ = 0;
     std::vector<AudioPlay> plays_;
     std::vector<Ref<AudioSource>> temporaries_;
+    std::vector<Ref<AudioSource>> playing_;
+    std::vector<MixVoice> voices_;
+    AudioMixer mixer_;
     std::vector<std::string> warned_;
 };
 

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 // Opened without waiting and checked before reading: a FIFO or a device where a content file
 // should be is refused, not read until something writes to it.
-bool ReadRegularFile(const fs::path& path, std::string& text, std::string& error) {
+bool ReadRegularFile(const fs::path& path, std::string& text, std::string& error,
+                     size_t maxBytes = SIZE_MAX) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = errno == ENOENT || errno == ENOTDIR
@@ -37,6 +38,10 @@ bool ReadRegularFile(const fs::path& path, std::string& text, std::string& error
     else if (!S_ISREG(st.st_mode))
         error = "is not a regular file (a pipe, a device or a socket)";
     ok = ok && S_ISREG(st.st_mode);
+    if (ok && static_cast<uint64_t>(st.st_size) > maxBytes) {
+        error = "is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+        ok = false;
+    }
     char buf[65536];
     while (ok) {
         ssize_t got = ::read(fd, buf, sizeof buf);
@@ -88,9 +93,22 @@ std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_vi
                                                 std::string& error) const {
     std::string n(name);
     if (n.size() > 5 && n.substr(n.size() - 5) == ".json") n.resize(n.size() - 5);
+    const std::string shown = "the name '" + n + "'";
+    if (!CheckName(shown, n, error)) return std::nullopt;
+    return Inside(shown, fs::path(FolderOf(kind)) / (n + ".json"), error);
+}
+
+std::optional<fs::path> ContentDatabase::FilePathOf(std::string_view file, std::string& error) const {
+    std::string n(file);
+    const std::string shown = "'" + n + "'";
+    if (!CheckName(shown, n, error)) return std::nullopt;
+    return Inside(shown, fs::path(n), error);
+}
+
+bool ContentDatabase::CheckName(const std::string& shown, const std::string& n, std::string& error) {
     auto refuse = [&](const std::string& why) {
-        error = "the name '" + n + "' is refused: " + why;
-        return std::nullopt;
+        error = shown + " is refused: " + why;
+        return false;
     };
     if (n.empty()) return refuse("it is empty");
     if (n.find('\0') != std::string::npos) return refuse("it contains a NUL character");
@@ -103,7 +121,11 @@ std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_vi
             return refuse("'" + part + "' would leave the content folder or is not a name");
     }
     if (n.back() == '/') return refuse("it ends with '/'");
-    const fs::path rel = fs::path(FolderOf(kind)) / (n + ".json");
+    return true;
+}
+
+std::optional<fs::path> ContentDatabase::Inside(const std::string& shown, const fs::path& rel,
+                                                std::string& error) const {
     fs::path p = root_ / rel;
     // A symbolic link must not lead out of the content folder, wherever it is on the way: the kind's
     // folder itself, a folder below it, or the file. Only a name that passes through a link needs
@@ -121,6 +143,10 @@ std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_vi
         }
     }
     if (linked) {
+        auto refuse = [&](const char* why) {
+            error = shown + " is refused: " + why;
+            return std::nullopt;
+        };
         fs::path canonRoot = fs::weakly_canonical(root_, ec);
         fs::path canon = ec ? fs::path() : fs::weakly_canonical(p, ec);
         if (ec) return refuse("it passes through a link that cannot be followed");
@@ -128,6 +154,16 @@ std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_vi
         if (inside.empty() || *inside.begin() == "..") return refuse("it leads outside the content folder");
     }
     return p;
+}
+
+bool ContentDatabase::ReadFile(std::string_view file, std::string& bytes, std::string& error) const {
+    auto path = FilePathOf(file, error);
+    if (!path) return false;
+    if (!ReadRegularFile(*path, bytes, error, kMaxFileBytes)) {
+        error = "'" + std::string(file) + "': " + error;
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<const ContentDocument> ContentDatabase::LoadDocument(ContentKind kind, std::string_view name,
@@ -191,6 +227,9 @@ void ContentDatabase::Report(const std::vector<ContentError>& warnings) {
 void ContentDatabase::BindAssets(ReadContext& ctx) {
     if (checker_)
         ctx.checkName = [this](ContentKind kind, const std::string& name) { return NameProblem(kind, name); };
+    ctx.readFile = [this](const std::string& file, std::string& bytes, std::string& error) {
+        return ReadFile(file, bytes, error);
+    };
     ctx.loadAsset = [this](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
         std::vector<ContentError> errors;
         auto asset = LoadAsset(path, errors);

@@ -40,6 +40,12 @@ public:
     std::optional<std::filesystem::path> PathOf(ContentKind kind, std::string_view name,
                                                 std::string& error) const;
     static const char* FolderOf(ContentKind kind);
+    // A media file named by content ("Audio/coin.wav", below the content folder), with the same
+    // refusals as a name.
+    std::optional<std::filesystem::path> FilePathOf(std::string_view file, std::string& error) const;
+    // Its bytes; false with the reason, naming the file, when it cannot be read.
+    bool ReadFile(std::string_view file, std::string& bytes, std::string& error) const;
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
     // Why a name the game will look up does not lead to a file, or nothing when it does.
     std::string NameProblem(ContentKind kind, std::string_view name) const;
 
@@ -67,6 +73,10 @@ public:
     void ClearCache();
 
 private:
+    static bool CheckName(const std::string& shown, const std::string& name, std::string& error);
+    std::optional<std::filesystem::path> Inside(const std::string& shown, const std::filesystem::path& rel,
+                                                std::string& error) const;
+
     std::filesystem::path root_;
     std::unordered_map<std::string, std::shared_ptr<const ContentDocument>> documents_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;

@@ -101,6 +101,21 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view json, std::stri
     return script;
 }
 
+std::string InputScript::ToJson() const {
+    WriteContext ctx;
+    const Json empty = WriteValue(InputEvent{}, ctx);
+    std::string out = "{\"events\": [";
+    for (size_t i = 0; i < events.size(); ++i) {
+        Json full = WriteValue(events[i], ctx);
+        Json slim = Json::object();
+        for (auto it = full.begin(); it != full.end(); ++it)
+            if (it.key() == "action" || it.value() != empty[it.key()]) slim[it.key()] = it.value();
+        out += (i == 0 ? "\n  " : ",\n  ") + slim.dump();
+    }
+    out += events.empty() ? "]}\n" : "\n]}\n";
+    return out;
+}
+
 void InputScript::Reflect(TypeBuilder<InputScript>& t) {
     t.Field("events", &InputScript::events);
 }

@@ -44,6 +44,8 @@ public:
     // errors (file, JSON path, problem) when it does not read.
     static std::shared_ptr<InputScript> Parse(std::string_view json, std::string_view file,
                                               std::vector<ContentError>& errors);
+    // The form Parse reads, an event a line, each with the members that differ from an empty event.
+    std::string ToJson() const;
 
     void AfterLoad(ReadContext& ctx) override;
     static void Reflect(TypeBuilder<InputScript>& t);

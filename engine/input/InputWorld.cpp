@@ -96,11 +96,39 @@ void InputWorld::Queue(InputEvent e) {
 }
 
 void InputWorld::Play(std::shared_ptr<const InputScript> script) {
+    AddScript(std::move(script), false);
+}
+
+void InputWorld::Replay(std::shared_ptr<const InputScript> script) {
+    AddScript(std::move(script), true);
+}
+
+void InputWorld::AddScript(std::shared_ptr<const InputScript> script, bool fromDevice) {
     if (!script) return;
     PlayingScript p;
     p.fired.assign(script->events.size(), false);
     p.script = std::move(script);
-    scripts_.push_back(std::move(p));
+    p.fromDevice = fromDevice;
+    // A device's events come first, as a device's queued events do.
+    auto at = fromDevice ? std::find_if(scripts_.begin(), scripts_.end(),
+                                        [](const PlayingScript& s) { return !s.fromDevice; })
+                         : scripts_.end();
+    scripts_.insert(at, std::move(p));
+}
+
+void InputWorld::StartRecording() {
+    recording_ = std::make_unique<InputScript>();
+    recordFrame_ = -1;
+}
+
+const InputScript& InputWorld::recording() const {
+    static const InputScript kNone;
+    return recording_ ? *recording_ : kNone;
+}
+
+void InputWorld::Record(const InputEvent& e) {
+    if (!recording_ || e.isVirtual) return;
+    recording_->At(recordFrame_).Add(e);
 }
 
 void InputWorld::WarnOnce(const std::string& what) const {
@@ -129,6 +157,10 @@ void InputWorld::Run(FramePhase, World& world) {
         t.deltaTime = dt;
     }
 
+    if (recording_) {
+        ++recordFrame_;
+        for (const InputEvent& e : pending_) Record(e);
+    }
     std::vector<InputEvent> events = std::move(deferred_);
     deferred_.clear();
     events.insert(events.end(), std::make_move_iterator(pending_.begin()),
@@ -162,7 +194,9 @@ void InputWorld::FeedScripts(std::vector<InputEvent>& out, float dt) {
             // An event with neither stamp never comes due; drop it rather than stall the script.
             if (due || (e.frame < 0 && !(e.time >= 0))) {
                 p.fired[i] = true;
-                if (due) out.push_back(e);
+                if (!due) continue;
+                out.push_back(e);
+                if (p.fromDevice) Record(e);
             }
         }
         while (p.firstPending < events.size() && p.fired[p.firstPending]) ++p.firstPending;

@@ -49,8 +49,19 @@ public:
     void Queue(InputEvent e);
     // Replays a script from the next input phase on; several may play at once.
     void Play(std::shared_ptr<const InputScript> script);
+    // As Play, but the events count as a device's (a recorded run played back): a recording keeps
+    // them, and they come before those of the scene's own scripts in their frame.
+    void Replay(std::shared_ptr<const InputScript> script);
     bool isPlayingScript() const { return !scripts_.empty(); }
     void StopScripts() { scripts_.clear(); }
+
+    // From the next input phase on, keeps every event that reaches the world from outside (queued
+    // by a device, a simulator or a replay), stamped with its frame counted from that phase. The
+    // scene's own scripts and the on-screen controls are left out: a replay makes them again.
+    void StartRecording();
+    bool isRecording() const { return recording_ != nullptr; }
+    // What was recorded so far; empty when nothing is.
+    const InputScript& recording() const;
 
     void DefineAxis(InputAxis axis);
     void DefineButton(std::string name, std::vector<KeyCode> keys);
@@ -97,6 +108,7 @@ private:
         double time = 0;
         size_t firstPending = 0;
         std::vector<bool> fired;
+        bool fromDevice = false;
     };
     enum class Applied { Done, Defer };
 
@@ -105,6 +117,8 @@ private:
     Touch* FindTouch(int finger);
     bool KeyHeld(KeyCode key) const;
     void FeedScripts(std::vector<InputEvent>& out, float dt);
+    void AddScript(std::shared_ptr<const InputScript> script, bool fromDevice);
+    void Record(const InputEvent& e);
     void UpdateButtons();
     void UpdateAxes(float dt);
 
@@ -120,6 +134,8 @@ private:
     std::vector<Touch> touches_;
     std::vector<InputEvent> pending_, deferred_;
     std::vector<PlayingScript> scripts_;
+    std::unique_ptr<InputScript> recording_;
+    int recordFrame_ = 0;
     mutable std::set<std::string, std::less<>> warned_;
 };
 

@@ -86,6 +86,8 @@ public:
     void ResolveReferences();
 
     std::function<std::shared_ptr<Asset>(const std::string& path, std::string& error)> loadAsset;
+    // Reads a media file below the content folder (a clip's sound); false with the reason.
+    std::function<bool(const std::string& file, std::string& bytes, std::string& error)> readFile;
     // Gives why a name does not resolve, or nothing when it does.
     std::function<std::string(ContentKind kind, const std::string& name)> checkName;
 

@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/audio/WavCodec.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/testing/StoreFiles.h"
 #include "engine/testing/TestWorld.h"
@@ -108,8 +110,14 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
          "number of levels (1), got 0; random levels start at 1"},
         {"Config/physics.json", R"({"gravity": [0, -9.81, 0], "bounce": 2})",
          "Config/physics.json at /bounce: unknown member 'bounce'"},
+        {"Config/Silent.json", R"({"type": "AudioClip", "fields": {"file": "Audio/Gone.wav"}})",
+         "Config/Silent.json at /fields/file: the sound file 'Audio/Gone.wav': no such file"},
+        {"Config/Noise.json", R"({"type": "AudioClip", "fields": {"file": "Audio/Notes.wav"}})",
+         "Config/Noise.json at /fields/file: the sound file 'Audio/Notes.wav' cannot be read: not a WAV "
+         "file"},
     };
     for (const auto& b : bad) dir.Write(b.file, b.text);
+    dir.Write("Audio/Notes.wav", "la la la");
     dir.Write("Scenes/Fine.json", R"({"objects": [{"name": "ok"}]})");
     dir.Write("Resources/Levels/Level2.json", R"({"name": "Level2"})");
     ASSERT_EQ(::mkfifo((dir.path() / "Scenes/Pipe.json").c_str(), 0600), 0);
@@ -123,16 +131,20 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
          {"error: Scenes/Pipe.json: is not a regular file",
           "error: Assets/Leak.json: the name 'Leak' is refused: it leads outside the content folder"})
         EXPECT_NE(r.out.find(error), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(": 16 error(s)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": 18 error(s)"), std::string::npos) << r.out;
 }
 
 TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
     engine::test::TempDir home;
     const std::string env = "HOME=" + home.path().string() + " ZUNO_DATA_DIR= XDG_DATA_HOME=";
     const std::string content = " --content " + kContent;
+    engine::test::TempDir files;
+    files.Write("garbled.json", "{\"events\": [{\"frame\": 3, \"action\": \"PressKey\"");
+    files.Write("bad.json", R"({"events": [{"frame": 3, "action": "PressMouse", "button": 7}]})");
+    const std::string in = files.path().string() + "/";
     struct Case {
         std::string args;
-        const char* error;
+        std::string error;
     } cases[] = {
         {"play --seconds 1e300" + content,
          "--seconds 1e+300 at --dt 0.0166667 would be more than 2147483647 frames"},
@@ -145,6 +157,15 @@ TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
         {"play --scene ''" + content, "--scene: must not be empty"},
         {"check ''", "content: must not be empty"},
         {"prefs --data-dir ''", "--data-dir: must not be empty"},
+        {"play --replay " + in + "none.json" + content, "cannot replay '" + in + "none.json': no such file"},
+        {"play --replay " + in + "garbled.json" + content,
+         "cannot replay '" + in + "garbled.json'\n  " + in + "garbled.json: not valid JSON"},
+        {"play --replay " + in + "bad.json" + content,
+         in + "bad.json at /events/0: PressMouse: 'button' must be 0, 1 or 2"},
+        {"play --replay " + in + content, "cannot replay '" + in + "': is not a regular file"},
+        {"play --record-input " + in + "no/rec.json" + content,
+         "cannot write the input recording '" + in + "no/rec.json'"},
+        {"play --audio-out " + in + "no/a.wav" + content, "cannot write the sound file '" + in + "no/a.wav'"},
     };
     for (const Case& c : cases) {
         CliRun r = Cli(c.args, env);
@@ -332,6 +353,111 @@ TEST(Cli, AutoplayWinsTheShippedFirstLevelThroughItsStageEvents) {
                    "autoplay: the player plays Paper", "autoplay: the player plays WinFight",
                    "autoplay: the player plays Victory", "geldimmm", "autoplay: the level is completed"});
     EXPECT_EQ(r.out.find("GameOver"), std::string::npos) << r.out;
+}
+
+// A WAV file the run wrote, decoded.
+engine::PcmBuffer ReadWav(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto pcm = engine::WavCodec::Decode(bytes, error);
+    EXPECT_TRUE(pcm) << file << ": " << error;
+    return pcm ? *pcm : engine::PcmBuffer{};
+}
+
+// The first stereo frame at or after `from` seconds that is not silent, in seconds; -1 if none.
+double FirstSound(const engine::PcmBuffer& pcm, double from = 0) {
+    for (size_t i = static_cast<size_t>(from * pcm.sampleRate) * 2; i < pcm.samples.size(); ++i)
+        if (pcm.samples[i] != 0) return static_cast<double>(i / 2) / pcm.sampleRate;
+    return -1;
+}
+
+TEST(Cli, AudioOutRecordsTheDuelAsItSoundsAndSilenceBeforeAnySound) {
+    engine::test::TempDir dir;
+    const std::string play =
+        "play --scene Level --seconds 3 --autoplay --content " + kContent + " --data-dir ";
+    const std::string wav = (dir.path() / "duel.wav").string();
+    CliRun heard = Cli(play + (dir.path() / "a").string() + " --audio-out " + wav);
+    ASSERT_EQ(heard.status, 0) << heard.out;
+    EXPECT_EQ(heard.out, Cli(play + (dir.path() / "b").string()).out) << "the sound leaves the game alone";
+    engine::PcmBuffer duel = ReadWav(wav);
+    EXPECT_EQ(duel.sampleRate, 44100);
+    EXPECT_EQ(duel.channels, 2);
+    EXPECT_EQ(duel.frames(), 181u * 735) << "every frame's share, up to one frame past the last";
+    // The option is pressed at frame 61 (1.017 s); the character's line follows with its move.
+    const double pressed = 61.0 / 60;
+    double first = FirstSound(duel);
+    EXPECT_GE(first, pressed) << "silence before the first sound";
+    EXPECT_LT(first, pressed + 0.5) << "the choice is heard";
+    std::ifstream a(wav, std::ios::binary), b;
+    std::string firstBytes((std::istreambuf_iterator<char>(a)), {});
+    ASSERT_EQ(Cli(play + (dir.path() / "c").string() + " --audio-out " + wav).status, 0);
+    b.open(wav, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(b)), {}), firstBytes)
+        << "the same run, the same sound";
+
+    const fs::path quiet = dir.path() / "quiet";
+    {
+        auto store = engine::KeyValueStore::Open(quiet);
+        store->SetString("GameDatas", R"({"soundOn": false})");
+        ASSERT_TRUE(store->Save().ok);
+    }
+    ASSERT_EQ(Cli(play + quiet.string() + " --audio-out " + wav).status, 0);
+    engine::PcmBuffer silent = ReadWav(wav);
+    EXPECT_EQ(silent.frames(), duel.frames());
+    EXPECT_EQ(FirstSound(silent), -1) << "sound off in the save: nothing is heard";
+}
+
+TEST(Cli, SpeakersThatAreNotThereCostOneLineAndNothingElse) {
+    engine::test::TempDir dir;
+    const std::string play =
+        "play --scene Level --seconds 2 --autoplay --content " + kContent + " --data-dir ";
+    CliRun plain = Cli(play + (dir.path() / "a").string());
+    CliRun speakers =
+        Cli(play + (dir.path() / "b").string() + " --speakers", "SDL_AUDIODRIVER=no-such-driver");
+    ASSERT_EQ(speakers.status, 0) << speakers.out;
+    const std::string line = "[     0     0.000] warning: No sound: ";
+    ASSERT_EQ(speakers.out.rfind(line, 0), 0u) << speakers.out;
+    EXPECT_EQ(speakers.out.substr(speakers.out.find('\n') + 1), plain.out);
+}
+
+TEST(Cli, ARecordedRunReplaysToTheSameStateHash) {
+    engine::test::TempDir dir;
+    // Clicks where the duel's option buttons are, one stamped by time.
+    dir.Write("clicks.json", R"({"events": [
+        {"frame": 64, "action": "MoveMouse", "position": [540, 300]},
+        {"frame": 65, "action": "PressMouse"},
+        {"time": 1.15, "action": "ReleaseMouse"},
+        {"frame": 90, "action": "BeginTouch", "finger": 0, "position": [200, 310.5]},
+        {"frame": 93, "action": "EndTouch", "finger": 0}
+    ]})");
+    const std::string play = "play --scene Level --frames 240 --content " + kContent + " --data-dir ";
+    auto hash = [](const std::string& out) {
+        size_t at = out.find("state hash ");
+        return at == std::string::npos ? std::string() : out.substr(at + 11, 16);
+    };
+    const fs::path rec = dir.path() / "rec.json", again = dir.path() / "again.json";
+    CliRun played = Cli(play + (dir.path() / "a").string() + " --replay " +
+                        (dir.path() / "clicks.json").string() + " --record-input " + rec.string());
+    ASSERT_EQ(played.status, 0) << played.out;
+    CliRun replayed = Cli(play + (dir.path() / "b").string() + " --replay " + rec.string() +
+                          " --record-input " + again.string());
+    ASSERT_EQ(replayed.status, 0) << replayed.out;
+    EXPECT_FALSE(hash(played.out).empty()) << played.out;
+    EXPECT_EQ(hash(replayed.out), hash(played.out));
+    EXPECT_EQ(replayed.out, played.out);
+
+    std::ifstream r(rec), g(again);
+    std::string recorded((std::istreambuf_iterator<char>(r)), {});
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(g)), {}), recorded) << "a replay records itself";
+    std::vector<engine::ContentError> errors;
+    auto script = engine::InputScript::Parse(recorded, rec.string(), errors);
+    ASSERT_TRUE(script) << recorded;
+    std::vector<int> frames;
+    for (const auto& e : script->events) frames.push_back(e.frame);
+    // Frame 0 is the run's first; the release at 1.15 s falls in frame 69 (1.15 s after its start).
+    EXPECT_EQ(frames, (std::vector<int>{64, 65, 69, 90, 93})) << recorded;
+    EXPECT_EQ(script->events[3].position, (engine::Vector2{200, 310.5f}));
 }
 
 TEST(Cli, AutoplayLosesALevelAuthoredAsALoss) {

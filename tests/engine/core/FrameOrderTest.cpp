@@ -81,10 +81,11 @@ TEST(FrameOrder, EngineSystemsKeepTheirPhases) {
         {"audio", AudioWorld::kId, AudioWorld::kPhases},
         {"render", RenderWorld::kId, RenderWorld::kPhases},
     };
-    const PhaseSet expected[] = {PhaseBit(FramePhase::FixedStep),  PhaseBit(FramePhase::Input),
-                                 PhaseBit(FramePhase::Navigation), PhaseBit(FramePhase::Animation),
-                                 PhaseBit(FramePhase::Tweens),     PhaseBit(FramePhase::EndOfFrame),
-                                 PhaseBit(FramePhase::EndOfFrame)};
+    const PhaseSet expected[] = {
+        PhaseBit(FramePhase::FixedStep),  PhaseBit(FramePhase::Input),
+        PhaseBit(FramePhase::Navigation), PhaseBit(FramePhase::Animation),
+        PhaseBit(FramePhase::Tweens),     PhaseBit(FramePhase::EndOfFrame) | PhaseBit(FramePhase::Present),
+        PhaseBit(FramePhase::EndOfFrame)};
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(cases[i].phases, expected[i]) << cases[i].name;
         if (i > 0) {

@@ -1,0 +1,91 @@
+#include "cli/InputTape.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/World.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputWorld.h"
+#include "engine/reflect/ReadContext.h"
+
+namespace zuno {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+bool ReadText(const fs::path& file, std::string& text, std::string& error) {
+    std::error_code ec;
+    fs::file_status st = fs::status(file, ec);
+    if (!fs::exists(st)) {
+        error = "no such file";
+    } else if (!fs::is_regular_file(st)) {
+        error = "is not a regular file";
+    } else if (fs::file_size(file, ec) > InputTape::kMostReplayBytes) {
+        error = "is larger than 64 MiB";
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (in.bad() || !in.is_open()) error = std::string("cannot be read: ") + std::strerror(errno);
+        text = bytes.str();
+    }
+    return error.empty();
+}
+
+// Through a file beside it, so a run that stops half-way leaves the last whole recording.
+bool WriteText(const fs::path& file, const std::string& text, std::string& error) {
+    const fs::path part = file.string() + ".part";
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = f && std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (ok) fs::rename(part, file, ec);
+    if (!ok || ec) {
+        error = "cannot write the input recording '" + file.string() +
+                "': " + (ec ? ec.message() : std::string(std::strerror(errno)));
+        fs::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool InputTape::Open(const fs::path& replay, const fs::path& record, std::string& error) {
+    if (!replay.empty()) {
+        std::string text, why;
+        if (!ReadText(replay, text, why)) {
+            error = "cannot replay '" + replay.string() + "': " + why;
+            return false;
+        }
+        std::vector<ContentError> errors;
+        auto script = InputScript::Parse(text, replay.string(), errors);
+        if (!script) {
+            error = "cannot replay '" + replay.string() + "'";
+            for (const ContentError& e : errors) error += "\n  " + e.ToString();
+            return false;
+        }
+        replay_ = std::move(script);
+    }
+    if (!record.empty()) {
+        // Written at once, so a folder that cannot take it is known before the run.
+        if (!WriteText(record, InputScript().ToJson(), error)) return false;
+        record_ = record;
+    }
+    return true;
+}
+
+void InputTape::Attach(World& world) {
+    if (!record_.empty()) InputWorld::For(world).StartRecording();
+    if (replay_) InputWorld::For(world).Replay(replay_);
+}
+
+bool InputTape::Finish(World& world, std::string& error) const {
+    if (record_.empty()) return true;
+    return WriteText(record_, InputWorld::For(world).recording().ToJson(), error);
+}
+
+} // namespace zuno

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+class InputScript;
+class World;
+} // namespace engine
+
+namespace zuno {
+
+// A run's input on file: --replay plays a recorded run back, --record-input keeps what this run
+// received, frame by frame, in the input-script format (a replay of a recording records it again).
+class InputTape {
+public:
+    // Reads the replay and makes the recording's file. False with the reason, naming the file,
+    // when one cannot be used.
+    bool Open(const std::filesystem::path& replay, const std::filesystem::path& record, std::string& error);
+    // Before the first frame.
+    void Attach(engine::World& world);
+    // Once the run is over: writes the recording. False with the reason.
+    bool Finish(engine::World& world, std::string& error) const;
+
+    static constexpr uintmax_t kMostReplayBytes = uintmax_t{64} << 20;
+
+private:
+    std::shared_ptr<const engine::InputScript> replay_;
+    std::filesystem::path record_;
+};
+
+} // namespace zuno
