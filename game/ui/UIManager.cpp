@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelManagerSimple.h"
 
@@ -24,7 +27,17 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
         .Method("LevelCompleted", &UIManager::LevelCompleted)
         .Method("HideStartButton", &UIManager::HideStartButton)
         .Method("ActivateOptionButtons", &UIManager::ActivateOptionButtons)
-        .Method("BlackAnim", &UIManager::BlackAnim);
+        .Method("BlackAnim", &UIManager::BlackAnim)
+        .Method("MakeEnableOperations", &UIManager::MakeEnableOperations);
+}
+
+void UIManager::OnEnable() {
+    MakeEnableOperations();
+}
+
+void UIManager::MakeEnableOperations() {
+    const ZunoPrefab* root = engine::FindObjectOfType<ZunoPrefab>();
+    if (root && root->gameData) engine::Platform::haptics().SetActive(root->gameData->haptic);
 }
 
 void UIManager::Record(const char* call, const std::string& argument) {
