@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "game/audio/GiveMeTheMusic.h"
 #include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelManagerSimple.h"
@@ -68,6 +69,8 @@ void UIManager::HideCountDownTimer() {
 void UIManager::GameOver(int reason) {
     Record("GameOver", std::to_string(reason));
     GameManager::levelFinished = true;
+    GameManager* gm = _gameManager.get();
+    if (GiveMeTheMusic* music = gm ? gm->_giveMeTheMusic.get() : nullptr) music->EndMusic();
 }
 
 void UIManager::LevelCompleted() {
