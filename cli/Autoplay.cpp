@@ -94,8 +94,7 @@ void Autoplay::ListenToSounds() {
     if (const AudioWorld* audio = AudioWorld::Find(world)) {
         const auto& plays = audio->plays();
         // A long run's record drops its older half when full.
-        if (plays.size() < soundsHeard_)
-            soundsHeard_ -= std::min(soundsHeard_, AudioWorld::kMaxRecorded / 2);
+        if (plays.size() < soundsHeard_) soundsHeard_ -= std::min(soundsHeard_, AudioWorld::kMaxRecorded / 2);
         for (; soundsHeard_ < plays.size(); ++soundsHeard_)
             Log::Info("autoplay: " + plays[soundsHeard_].source + " plays " + plays[soundsHeard_].clip);
     }

@@ -15,8 +15,8 @@ namespace zuno {
 
 // A small bot for headless runs: when the duel's option buttons are shown it takes a moment, then
 // presses the first one that can be pressed, and it reports what it pressed, what the player's
-// character plays, the sounds that start and the music fading out, and how the level ends. It never reaches into the game: it presses buttons as
-// a player would and reads what the screen and the character show.
+// character plays, the sounds that start and the music fading out, and how the level ends. It never reaches
+// into the game: it presses buttons as a player would and reads what the screen and the character show.
 class Autoplay {
 public:
     // Called after every frame.

@@ -52,7 +52,8 @@ void GiveMeTheMusic::PlayMusic(int stageMusicInd) {
     AudioSource* source = audioSource.get();
     const musicClass* entry = Entry(stageMusicInd);
     if (!entry) {
-        if (AudioWorld::For(gameObject().world()).FirstWarning("GiveMeTheMusic " + std::to_string(stageMusicInd)))
+        if (AudioWorld::For(gameObject().world())
+                .FirstWarning("GiveMeTheMusic " + std::to_string(stageMusicInd)))
             Log::Warning("The music table has no entry " + std::to_string(stageMusicInd) + " (it has " +
                          std::to_string(stageMusics.size()) + ")");
         return;

@@ -49,20 +49,30 @@ void MakeNoiseZuno::Update() {
 }
 
 AudioSource* MakeNoiseZuno::ChooseSource(int id) {
+    // The entries of one call never cut each other off: a source started by this call is passed over.
+    auto free = [&](size_t i) { return !takenThisCall_[i] && _sources[i] && _audiotagss[i]; };
     for (size_t i = 0; i < _sources.size(); ++i) {
+        if (!free(i)) continue;
         AudioSource* source = _sources[i].get();
         AudioTag* tag = _audiotagss[i].get();
-        if (!source || !tag) continue;
         if (!source->isPlaying()) {
             tag->_id = id;
+            takenThisCall_[i] = true;
             return source;
         }
         if (tag->_id == id) {
             source->Stop();
+            takenThisCall_[i] = true;
             return source;
         }
     }
-    // A busy pool does not grow: the first source is cut off, its tag left as it was.
+    // A busy pool does not grow: its first source this call has not started is cut off, its tag
+    // left as it was.
+    for (size_t i = 0; i < _sources.size(); ++i)
+        if (free(i)) {
+            takenThisCall_[i] = true;
+            return _sources[i].get();
+        }
     return _sources.empty() ? nullptr : _sources[0].get();
 }
 
@@ -71,6 +81,7 @@ void MakeNoiseZuno::PlaySFX(int id) {
     const GameDatas* data = ZunoPrefab::FindData(_zunoPrefab);
     if (!data || !data->soundOn) return;
     const ZunoPrefab* root = _zunoPrefab.get();
+    takenThisCall_.assign(_sources.size(), false);
     for (AudioClipsZuno& entry : AudioList) {
         if (entry.id != id) continue;
         std::shared_ptr<AudioClip> clip = entry.PickClip();

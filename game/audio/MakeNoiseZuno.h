@@ -35,6 +35,8 @@ public:
 
 private:
     engine::AudioSource* ChooseSource(int id);
+
+    std::vector<bool> takenThisCall_;
 };
 
 } // namespace game

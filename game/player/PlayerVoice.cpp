@@ -20,7 +20,6 @@ void PlayerVoice::Reflect(TypeBuilder<PlayerVoice>& t) {
         .Method("StopTalking", &PlayerVoice::StopTalking);
 }
 
-
 void PlayerVoice::Awake() {
     _zunoPrefab = FindObjectOfType<ZunoPrefab>();
     _source = AudioTag::CreateSource(transform(), "Voice");

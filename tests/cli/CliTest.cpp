@@ -325,11 +325,31 @@ TEST(Cli, AutoplayWinsTheShippedFirstLevelThroughItsStageEvents) {
     CliRun r = Cli("play --scene Level --seconds 20 --autoplay --strict --content " + kContent +
                    " --data-dir " + data.path().string());
     ASSERT_EQ(r.status, 0) << r.out;
-    ExpectInOrder(r.out,
-                  {"autoplay: pressed Option2Button", "Karateka  Selected",
-                   "autoplay: the player plays Paper", "autoplay: the player plays WinFight",
-                   "autoplay: the player plays Victory", "geldimmm", "autoplay: the level is completed"});
+    ExpectInOrder(r.out, {"Haptics: played LightImpact", "autoplay: Music plays MusicDuel",
+                          "autoplay: pressed Option2Button", "Haptics: played MediumImpact",
+                          "Karateka  Selected", "Haptics: played LightImpact", "autoplay: SFX 1 plays Chop",
+                          "autoplay: the player plays Paper", "autoplay: the player plays WinFight",
+                          "autoplay: the player plays Victory", "autoplay: SFX 3 plays LevelEnd", "geldimmm",
+                          "Haptics: played MediumImpact", "autoplay: the level is completed",
+                          "autoplay: the music fades out"});
     EXPECT_EQ(r.out.find("GameOver"), std::string::npos) << r.out;
+}
+
+TEST(Cli, ASaveWithSoundOffPlaysNoEffectButTheMusic) {
+    engine::test::TempDir data;
+    {
+        auto store = engine::KeyValueStore::Open(data.path());
+        store->SetString("GameDatas", R"({"levelInd": 1, "soundOn": false, "music": true, "haptic": false})");
+        ASSERT_TRUE(store->Save().ok);
+    }
+    CliRun r = Cli("play --scene Level --seconds 20 --autoplay --strict --content " + kContent +
+                   " --data-dir " + data.path().string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    ExpectInOrder(r.out, {"Haptics: switched off", "autoplay: Music plays MusicDuel",
+                          "Haptics: dropped MediumImpact (haptics off)", "autoplay: the level is completed"});
+    EXPECT_EQ(r.out.find("autoplay: SFX"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("autoplay: Voice"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Haptics: played"), std::string::npos) << r.out;
 }
 
 TEST(Cli, AutoplayLosesALevelAuthoredAsALoss) {
@@ -340,7 +360,8 @@ TEST(Cli, AutoplayLosesALevelAuthoredAsALoss) {
     // Two hits a round: the second round's second hit smashes the player.
     ExpectInOrder(r.out, {"autoplay: pressed Option2Button", "autoplay: the player plays LoseFight",
                           "ReturnStartPosition", "autoplay: pressed Option1Button", "Boxer Selected",
-                          "autoplay: the player plays LoseFight", "autoplay: the level failed"});
+                          "autoplay: the player plays LoseFight", "autoplay: the level failed",
+                          "autoplay: the music fades out"});
     EXPECT_NE(r.out.find("autoplay: the player plays DefeatedHair"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("geldimmm"), std::string::npos) << r.out;
 }

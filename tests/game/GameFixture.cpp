@@ -32,8 +32,8 @@ std::string SoundObject() {
     for (int n = 0; n < kMusicCount; ++n)
         musics += (n > 0 ? ", " : "") + std::string(R"({"music": {"clip": {"asset": "Audio/Music)") +
                   std::to_string(n) + R"("}, "volume": 0.5}})";
-    return R"({"name": "Sound", "components": [{"type": "MakeNoiseZuno", "fields": {"AudioList": [)" + effects +
-           R"(]}}, {"type": "GiveMeTheMusic", "fields": {"stageMusics": [)" + musics +
+    return R"({"name": "Sound", "components": [{"type": "MakeNoiseZuno", "fields": {"AudioList": [)" +
+           effects + R"(]}}, {"type": "GiveMeTheMusic", "fields": {"stageMusics": [)" + musics +
            R"(]}}, {"type": "PlayerVoice"}]})";
 }
 

@@ -161,5 +161,4 @@ struct PlayerFixture : GameFixture {
     }
 };
 
-
 } // namespace game::test
