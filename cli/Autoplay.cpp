@@ -1,10 +1,14 @@
 #include "cli/Autoplay.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioWorld.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "game/audio/GiveMeTheMusic.h"
 #include "game/level/GameManager.h"
 #include "game/player/ZunoPlayerController.h"
 #include "game/ui/UIManager.h"
@@ -26,6 +30,11 @@ template <class T> T* Autoplay::Find(Ref<T>& cached) {
 void Autoplay::AfterFrame() {
     WatchCharacter();
     WatchLevelEnd();
+    PressAnOption();
+    ListenToSounds();
+}
+
+void Autoplay::PressAnOption() {
     auto* gm = Find(gameManager_);
     auto* hud = Find(hud_);
     if (!gm || !hud || game::GameManager::levelFinished) return;
@@ -78,6 +87,22 @@ void Autoplay::WatchLevelEnd() {
             return;
         }
     }
+}
+
+void Autoplay::ListenToSounds() {
+    World& world = World::Current();
+    if (const AudioWorld* audio = AudioWorld::Find(world)) {
+        const auto& plays = audio->plays();
+        // A long run's record drops its older half when full.
+        if (plays.size() < soundsHeard_) soundsHeard_ -= std::min(soundsHeard_, AudioWorld::kMaxRecorded / 2);
+        for (; soundsHeard_ < plays.size(); ++soundsHeard_)
+            Log::Info("autoplay: " + plays[soundsHeard_].source + " plays " + plays[soundsHeard_].clip);
+    }
+    auto* music = Find(music_);
+    const AudioSource* source = music ? music->audioSource.get() : nullptr;
+    const bool ending = music && music->musicEnd && source && source->isPlaying();
+    if (ending && !musicEnding_) Log::Info("autoplay: the music fades out");
+    musicEnding_ = ending;
 }
 
 } // namespace zuno

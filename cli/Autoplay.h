@@ -6,6 +6,7 @@
 
 namespace game {
 class GameManager;
+class GiveMeTheMusic;
 class UIManager;
 class ZunoPlayerController;
 } // namespace game
@@ -14,8 +15,8 @@ namespace zuno {
 
 // A small bot for headless runs: when the duel's option buttons are shown it takes a moment, then
 // presses the first one that can be pressed, and it reports what it pressed, what the player's
-// character plays, and how the level ends. It never reaches into the game: it presses buttons as
-// a player would and reads what the screen and the character show.
+// character plays, the sounds that start and the music fading out, and how the level ends. It never reaches
+// into the game: it presses buttons as a player would and reads what the screen and the character show.
 class Autoplay {
 public:
     // Called after every frame.
@@ -24,6 +25,8 @@ public:
 private:
     void WatchCharacter();
     void WatchLevelEnd();
+    void PressAnOption();
+    void ListenToSounds();
 
     // Looked up again only once gone (a scene load replaces the level's objects).
     template <class T> T* Find(engine::Ref<T>& cached);
@@ -31,10 +34,13 @@ private:
     engine::Ref<game::GameManager> gameManager_;
     engine::Ref<game::UIManager> hud_;
     engine::Ref<game::ZunoPlayerController> player_;
+    engine::Ref<game::GiveMeTheMusic> music_;
     float shownFor_ = 0;    // seconds the buttons have been pressable this round
     bool pressed_ = false;  // pressed this round; waits until the round reopens
     std::string lastState_; // the character's animator state last reported
     bool endReported_ = false;
+    size_t soundsHeard_ = 0; // plays of the audio record already reported
+    bool musicEnding_ = false;
 };
 
 } // namespace zuno

@@ -5,6 +5,7 @@
 #include "game/app/DemoDirector.h"
 #include "game/app/QualityManager.h"
 #include "game/audio/AudioClipsZuno.h"
+#include "game/audio/AudioTag.h"
 #include "game/audio/GiveMeTheMusic.h"
 #include "game/audio/MakeNoiseZuno.h"
 #include "game/audio/VibrationController.h"
@@ -104,7 +105,10 @@ void RegisterGameTypes() {
     TypeRegistry::Register<CamSlowMotionDelay>("CamSlowMotionDelay");
     TypeRegistry::Register<CameraFOVLerp>("CameraFOVLerp");
     TypeRegistry::Register<CameraSmoothFollowZuno>("CameraSmoothFollowZuno");
+    TypeRegistry::Register<AudioTag>("AudioTag");
     TypeRegistry::Register<MakeNoiseZuno>("MakeNoiseZuno");
+    TypeRegistry::Register<musicClass>("musicClass");
+    TypeRegistry::Register<stageMusic>("stageMusic");
     TypeRegistry::Register<GiveMeTheMusic>("GiveMeTheMusic");
     TypeRegistry::Register<VibrationController>("VibrationController");
     TypeRegistry::Register<Black>("Black");

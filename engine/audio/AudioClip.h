@@ -11,7 +11,7 @@ namespace engine {
 
 // A sound: its name, its length and its samples, read from the sound file below content/.
 // The length comes from the file; the typed one stands only for a clip with no file.
-//   content/Assets/Audio/Coin.json: {"type": "AudioClip", "fields": {"file": "Audio/Sfx/Coin.wav"}}
+//   content/Assets/Audio/Coin1.json: {"type": "AudioClip", "fields": {"file": "Audio/Sfx/Coin1.wav"}}
 class AudioClip : public Asset {
 public:
     std::string name; // the file's own name when left empty

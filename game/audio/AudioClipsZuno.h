@@ -19,6 +19,10 @@ struct AudioClipsZuno {
     int lastPlayed = 0; // written while playing
     std::vector<std::shared_ptr<engine::AudioClip>> clip;
 
+    // The clip to play next: with two or more, a random one other than the last played (which it
+    // remembers); with one, that one. Null when the entry has none.
+    std::shared_ptr<engine::AudioClip> PickClip();
+
     static void Reflect(engine::TypeBuilder<AudioClipsZuno>& t);
 };
 

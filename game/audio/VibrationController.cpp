@@ -2,22 +2,40 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
+#include "engine/platform/Platform.h"
+
 namespace game {
 
-void VibrationController::Reflect(engine::TypeBuilder<VibrationController>& t) {
-    t.Method("Vibrate", &VibrationController::VibrateKind);
+using namespace engine;
+
+namespace {
+// Game controllers rumble too, all of them.
+constexpr HapticOptions kOptions{false, true, HapticOptions::kAllGamepads};
+} // namespace
+
+void VibrationController::Reflect(TypeBuilder<VibrationController>& t) {
+    t.Method("Vibrate", &VibrationController::VibrateKind)
+        .Method("StopContinuousHaptic", &VibrationController::StopContinuousHaptic);
+}
+
+void VibrationController::Awake() {
+    Platform::haptics().StartEngine();
 }
 
 void VibrationController::Vibrate(HapticKind kind) {
-    requests.push_back({kind, 0, 0, false, 0});
+    Platform::haptics().PlayPattern(kind, kOptions);
 }
 
 void VibrationController::Vibrate(float intensity, float sharpness) {
-    requests.push_back({HapticKind::None, intensity, sharpness, true, 0});
+    Platform::haptics().PlayTransient(intensity, sharpness, kOptions);
 }
 
 void VibrationController::Vibrate(float intensity, float sharpness, float duration) {
-    requests.push_back({HapticKind::None, intensity, sharpness, false, duration});
+    Platform::haptics().PlayContinuous(intensity, sharpness, duration, HapticKind::None, kOptions);
+}
+
+void VibrationController::StopContinuousHaptic() {
+    Platform::haptics().StopContinuous();
 }
 
 } // namespace game

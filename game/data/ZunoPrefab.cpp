@@ -29,4 +29,9 @@ void ZunoPrefab::Awake() {
     vibrationController = GetComponent<VibrationController>();
 }
 
+GameDatas* ZunoPrefab::FindData(engine::Ref<ZunoPrefab>& root) {
+    ZunoPrefab* r = engine::FindOnce(root);
+    return r ? r->gameData.get() : nullptr;
+}
+
 } // namespace game

@@ -32,6 +32,10 @@ public:
 
     void Awake() override;
 
+    // The player data through the root, for components that may wake before the root exists (the
+    // level start creates it when the splash did not): the root is looked up until it is there.
+    static GameDatas* FindData(engine::Ref<ZunoPrefab>& root);
+
     static void Reflect(engine::TypeBuilder<ZunoPrefab>& t);
 };
 

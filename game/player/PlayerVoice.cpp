@@ -2,10 +2,8 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
-#include "engine/content/Resources.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/audio/AudioTag.h"
 #include "game/data/ZunoPrefab.h"
 #include "game/player/ZunoPlayerController.h"
 
@@ -22,37 +20,20 @@ void PlayerVoice::Reflect(TypeBuilder<PlayerVoice>& t) {
         .Method("StopTalking", &PlayerVoice::StopTalking);
 }
 
-namespace {
-
-// The player data, through the root object; the root may come later than the voice (the level
-// start creates it when the splash did not), so it is looked up again until it is there.
-const GameDatas* Data(Ref<ZunoPrefab>& root) {
-    engine::FindOnce(root);
-    ZunoPrefab* r = root.get();
-    return r ? r->gameData.get() : nullptr;
-}
-
-} // namespace
-
 void PlayerVoice::Awake() {
     _zunoPrefab = FindObjectOfType<ZunoPrefab>();
-    if (auto t = Resources::Load("AudioSource")) {
-        if (GameObject* holder = Instantiate(t, &transform())) {
-            holder->transform().SetLocalPosition(Vector3::zero());
-            _source = holder->GetComponent<AudioSource>();
-        }
-    }
+    _source = AudioTag::CreateSource(transform(), "Voice");
 }
 
 void PlayerVoice::Update() {
     AudioSource* source = _source.get();
     if (!source || !source->isPlaying()) return;
-    const GameDatas* data = Data(_zunoPrefab);
+    const GameDatas* data = ZunoPrefab::FindData(_zunoPrefab);
     if (data && !data->soundOn) source->Stop();
 }
 
 void PlayerVoice::Speech(int id) {
-    const GameDatas* data = Data(_zunoPrefab);
+    const GameDatas* data = ZunoPrefab::FindData(_zunoPrefab);
     AudioSource* source = _source.get();
     if (!data || !data->soundOn || !source || source->isPlaying()) return;
     if (const ZunoPlayerController* player = _player.get(); player && player->_death) return;
@@ -67,14 +48,7 @@ void PlayerVoice::Speech(int id) {
 
     source->SetVolume(line->volume * sfxVolume * data->soundFXVolume);
     source->SetLoop(line->loop);
-    const int count = static_cast<int>(line->clip.size());
-    int pick = 0;
-    if (count > 1) {
-        do pick = Random::Range(0, count);
-        while (pick == line->lastPlayed);
-        line->lastPlayed = pick;
-    }
-    source->PlayOneShot(line->clip[static_cast<size_t>(pick)]);
+    source->PlayOneShot(line->PickClip());
 }
 
 void PlayerVoice::StopTalking() {

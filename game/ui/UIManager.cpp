@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "game/audio/GiveMeTheMusic.h"
+#include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelManagerSimple.h"
 
@@ -24,7 +28,17 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
         .Method("LevelCompleted", &UIManager::LevelCompleted)
         .Method("HideStartButton", &UIManager::HideStartButton)
         .Method("ActivateOptionButtons", &UIManager::ActivateOptionButtons)
-        .Method("BlackAnim", &UIManager::BlackAnim);
+        .Method("BlackAnim", &UIManager::BlackAnim)
+        .Method("MakeEnableOperations", &UIManager::MakeEnableOperations);
+}
+
+void UIManager::OnEnable() {
+    MakeEnableOperations();
+}
+
+void UIManager::MakeEnableOperations() {
+    const ZunoPrefab* root = engine::FindObjectOfType<ZunoPrefab>();
+    if (root && root->gameData) engine::Platform::haptics().SetActive(root->gameData->haptic);
 }
 
 void UIManager::Record(const char* call, const std::string& argument) {
@@ -55,6 +69,8 @@ void UIManager::HideCountDownTimer() {
 void UIManager::GameOver(int reason) {
     Record("GameOver", std::to_string(reason));
     GameManager::levelFinished = true;
+    GameManager* gm = _gameManager.get();
+    if (GiveMeTheMusic* music = gm ? gm->_giveMeTheMusic.get() : nullptr) music->EndMusic();
 }
 
 void UIManager::LevelCompleted() {

@@ -20,6 +20,10 @@ public:
     engine::Ref<engine::Button> option1Button, option2Button, option3Button;
     engine::Ref<engine::GameObject> option1ButtonSelected, option2ButtonSelected, option3ButtonSelected;
 
+    void OnEnable() override;
+
+    // The level-start reset: haptics follow the stored setting.
+    void MakeEnableOperations();
     void UpdateCountDownTimer();
     void HideCountDownTimer();
     void GameOver(int reason);

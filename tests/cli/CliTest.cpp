@@ -348,10 +348,13 @@ TEST(Cli, AutoplayWinsTheShippedFirstLevelThroughItsStageEvents) {
     CliRun r = Cli("play --scene Level --seconds 20 --autoplay --strict --content " + kContent +
                    " --data-dir " + data.path().string());
     ASSERT_EQ(r.status, 0) << r.out;
-    ExpectInOrder(r.out,
-                  {"autoplay: pressed Option2Button", "Karateka  Selected",
-                   "autoplay: the player plays Paper", "autoplay: the player plays WinFight",
-                   "autoplay: the player plays Victory", "geldimmm", "autoplay: the level is completed"});
+    ExpectInOrder(r.out, {"Haptics: played LightImpact", "autoplay: Music plays MusicDuel",
+                          "autoplay: pressed Option2Button", "Haptics: played MediumImpact",
+                          "Karateka  Selected", "Haptics: played LightImpact", "autoplay: SFX 1 plays Chop",
+                          "autoplay: the player plays Paper", "autoplay: the player plays WinFight",
+                          "autoplay: the player plays Victory", "autoplay: SFX 3 plays LevelEnd", "geldimmm",
+                          "Haptics: played MediumImpact", "autoplay: the level is completed",
+                          "autoplay: the music fades out"});
     EXPECT_EQ(r.out.find("GameOver"), std::string::npos) << r.out;
 }
 
@@ -372,40 +375,61 @@ double FirstSound(const engine::PcmBuffer& pcm, double from = 0) {
     return -1;
 }
 
+// A save folder whose player record is `record`.
+fs::path SaveWith(const fs::path& dir, const std::string& record) {
+    auto store = engine::KeyValueStore::Open(dir);
+    store->SetString("GameDatas", record);
+    EXPECT_TRUE(store->Save().ok);
+    return dir;
+}
+
 TEST(Cli, AudioOutRecordsTheDuelAsItSoundsAndSilenceBeforeAnySound) {
     engine::test::TempDir dir;
     const std::string play =
         "play --scene Level --seconds 3 --autoplay --content " + kContent + " --data-dir ";
     const std::string wav = (dir.path() / "duel.wav").string();
-    CliRun heard = Cli(play + (dir.path() / "a").string() + " --audio-out " + wav);
+    // Without music, the first sound is the player's choice.
+    const std::string noMusic = R"({"levelInd": 1, "soundOn": true, "soundFXVolume": 1, "music": false})";
+    CliRun heard = Cli(play + SaveWith(dir.path() / "a", noMusic).string() + " --audio-out " + wav);
     ASSERT_EQ(heard.status, 0) << heard.out;
-    EXPECT_EQ(heard.out, Cli(play + (dir.path() / "b").string()).out) << "the sound leaves the game alone";
+    EXPECT_EQ(heard.out, Cli(play + SaveWith(dir.path() / "b", noMusic).string()).out)
+        << "the sound leaves the game alone";
     engine::PcmBuffer duel = ReadWav(wav);
     EXPECT_EQ(duel.sampleRate, 44100);
     EXPECT_EQ(duel.channels, 2);
     EXPECT_EQ(duel.frames(), 181u * 735) << "every frame's share, up to one frame past the last";
-    // The option is pressed at frame 61 (1.017 s); the character's line follows with its move.
-    const double pressed = 61.0 / 60;
+    // The stage's checkpoint sound at its set-up (frame 3, 0.05 s), then silence until the option
+    // is pressed at frame 61 (1.017 s), whose sound plays in that frame.
     double first = FirstSound(duel);
-    EXPECT_GE(first, pressed) << "silence before the first sound";
-    EXPECT_LT(first, pressed + 0.5) << "the choice is heard";
+    EXPECT_GE(first, 0.05) << "silence before the first sound";
+    EXPECT_LT(first, 0.1) << "the stage set-up is heard";
+    const double pressed = 61.0 / 60;
+    double chosen = FirstSound(duel, 0.8);
+    EXPECT_GE(chosen, pressed) << "silence between the set-up and the choice";
+    EXPECT_LT(chosen, pressed + 0.1) << "the choice is heard";
     std::ifstream a(wav, std::ios::binary), b;
     std::string firstBytes((std::istreambuf_iterator<char>(a)), {});
-    ASSERT_EQ(Cli(play + (dir.path() / "c").string() + " --audio-out " + wav).status, 0);
+    ASSERT_EQ(Cli(play + SaveWith(dir.path() / "c", noMusic).string() + " --audio-out " + wav).status, 0);
     b.open(wav, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(b)), {}), firstBytes)
         << "the same run, the same sound";
 
-    const fs::path quiet = dir.path() / "quiet";
-    {
-        auto store = engine::KeyValueStore::Open(quiet);
-        store->SetString("GameDatas", R"({"soundOn": false})");
-        ASSERT_TRUE(store->Save().ok);
-    }
+    // With the music on (a first run), the stage music joins half a second in.
+    ASSERT_EQ(Cli(play + (dir.path() / "d").string() + " --audio-out " + wav).status, 0);
+    engine::PcmBuffer withMusic = ReadWav(wav);
+    ASSERT_EQ(withMusic.samples.size(), duel.samples.size());
+    size_t differ = 0;
+    while (differ < duel.samples.size() && duel.samples[differ] == withMusic.samples[differ]) ++differ;
+    const double joined = static_cast<double>(differ / 2) / duel.sampleRate;
+    EXPECT_GE(joined, 0.5);
+    EXPECT_LT(joined, 0.6) << "the music is heard";
+
+    const fs::path quiet =
+        SaveWith(dir.path() / "quiet", R"({"levelInd": 1, "soundOn": false, "music": false})");
     ASSERT_EQ(Cli(play + quiet.string() + " --audio-out " + wav).status, 0);
     engine::PcmBuffer silent = ReadWav(wav);
     EXPECT_EQ(silent.frames(), duel.frames());
-    EXPECT_EQ(FirstSound(silent), -1) << "sound off in the save: nothing is heard";
+    EXPECT_EQ(FirstSound(silent), -1) << "sound and music off in the save: nothing is heard";
 }
 
 TEST(Cli, SpeakersThatAreNotThereCostOneLineAndNothingElse) {
@@ -460,6 +484,23 @@ TEST(Cli, ARecordedRunReplaysToTheSameStateHash) {
     EXPECT_EQ(script->events[3].position, (engine::Vector2{200, 310.5f}));
 }
 
+TEST(Cli, ASaveWithSoundOffPlaysNoEffectButTheMusic) {
+    engine::test::TempDir data;
+    {
+        auto store = engine::KeyValueStore::Open(data.path());
+        store->SetString("GameDatas", R"({"levelInd": 1, "soundOn": false, "music": true, "haptic": false})");
+        ASSERT_TRUE(store->Save().ok);
+    }
+    CliRun r = Cli("play --scene Level --seconds 20 --autoplay --strict --content " + kContent +
+                   " --data-dir " + data.path().string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    ExpectInOrder(r.out, {"Haptics: switched off", "autoplay: Music plays MusicDuel",
+                          "Haptics: dropped MediumImpact (haptics off)", "autoplay: the level is completed"});
+    EXPECT_EQ(r.out.find("autoplay: SFX"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("autoplay: Voice"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Haptics: played"), std::string::npos) << r.out;
+}
+
 TEST(Cli, AutoplayLosesALevelAuthoredAsALoss) {
     engine::test::TempDir data;
     CliRun r = Cli("play --scene LevelLoss --seconds 20 --autoplay --strict --content " + kContent +
@@ -468,7 +509,8 @@ TEST(Cli, AutoplayLosesALevelAuthoredAsALoss) {
     // Two hits a round: the second round's second hit smashes the player.
     ExpectInOrder(r.out, {"autoplay: pressed Option2Button", "autoplay: the player plays LoseFight",
                           "ReturnStartPosition", "autoplay: pressed Option1Button", "Boxer Selected",
-                          "autoplay: the player plays LoseFight", "autoplay: the level failed"});
+                          "autoplay: the player plays LoseFight", "autoplay: the level failed",
+                          "autoplay: the music fades out"});
     EXPECT_NE(r.out.find("autoplay: the player plays DefeatedHair"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("geldimmm"), std::string::npos) << r.out;
 }

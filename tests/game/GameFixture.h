@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/FixedLocalClock.h"
+#include "engine/platform/HeadlessHaptics.h"
 #include "engine/platform/Platform.h"
 #include "engine/testing/TestWorld.h"
 #include "game/GameTypes.h"
@@ -12,6 +14,11 @@
 #include "game/level/GameManager.h"
 
 namespace game::test {
+
+// The level scene's sound object: effect n of the table plays the clip "Sfx<n>" (n from 1 to 99,
+// one clip each), music entry n the clip "Music<n>" (n from 0 to 3), so that what the engine
+// records playing tells which effect or music it was.
+std::string SoundObject();
 
 // A level scene on small content of its own: a configuration, the root object template, and
 // levels whose countdown and stage count the test chooses.
@@ -38,6 +45,7 @@ struct GameFixture : ::testing::Test {
         tw.WriteContent("Resources/ZunoPlayer.json",
                         R"({"name": "ZunoPlayer", "components": [{"type": "ZunoPlayerController"}]})");
         tw.WriteContent("Assets/Data/GameDatas.json", R"({"type": "GameDatas", "fields": {}})");
+        WriteSoundClips();
         WriteScene("Level", "");
     }
     ~GameFixture() override { engine::Platform::Reset(); }
@@ -86,9 +94,10 @@ struct GameFixture : ::testing::Test {
         tw.WriteContent("Scenes/" + name + ".json", R"({"objects": [
             {"name": "GameManager", "components": [{"type": "GameManager", "fields": {)" +
                                                         gameManagerFields + R"(}}]},
-            {"name": "Sound", "components": [{"type": "MakeNoiseZuno"}, {"type": "GiveMeTheMusic"}, {"type": "PlayerVoice"}]},
+            )" + SoundObject() + R"(,
             {"name": "Camera", "components": [{"type": "CameraFollow"}]}]})");
     }
+    void WriteSoundClips();
     // Loads the level scene and runs its first frame, where the level starts.
     GameManager* StartLevel(const std::string& scene = "Level") {
         EXPECT_TRUE(tw.LoadScene(scene)) << tw.log().Text();
@@ -99,6 +108,19 @@ struct GameFixture : ::testing::Test {
     GameDatas& Data() { return *Root()->gameData; }
     UIManager* Hud();
     int Count(const std::string& call);
+
+    // The effects that started on the sound player's sources, by id, in order.
+    std::vector<int> SoundIds();
+    // The music clips that started, by name.
+    std::vector<std::string> MusicClips();
+    void ClearSounds();
+    engine::HeadlessHaptics& HapticsService();
+    void ClearPulses() { HapticsService().Clear(); }
+    // The haptics felt, readable in a failure: "kind 4", "pulse 0.75 0.2", "1 0.5 for 1 s".
+    std::vector<std::string> Pulses();
 };
+
+inline const std::string kFallPulse = "pulse 0.75 0.2";
+inline const std::string kDeathPulse = "1 0.5 for 1 s";
 
 } // namespace game::test

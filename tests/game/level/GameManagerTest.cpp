@@ -4,8 +4,6 @@
 #include "engine/core/Random.h"
 #include "engine/render/Light.h"
 #include "game/audio/GiveMeTheMusic.h"
-#include "game/audio/MakeNoiseZuno.h"
-#include "game/audio/VibrationController.h"
 #include "game/camera/CameraFollow.h"
 #include "game/level/LevelManagerSimple.h"
 #include "game/player/ZunoPlayerController.h"
@@ -16,11 +14,7 @@ namespace {
 
 using engine::LogLevel;
 
-std::vector<HapticKind> Pulses(ZunoPrefab* root) {
-    std::vector<HapticKind> out;
-    for (const auto& r : root->vibrationController->requests) out.push_back(r.kind);
-    return out;
-}
+using Texts = std::vector<std::string>;
 
 TEST_F(GameFixture, ALevelStartCreatesTheRootOnceAndKeepsItAcrossLoads) {
     StartLevel();
@@ -147,7 +141,7 @@ TEST_F(GameFixture, LevelStartSetsUpTheFirstStage) {
     EXPECT_FALSE(lm->stages[1].stageObjects->activeSelf());
     EXPECT_TRUE(Root()->gameUI->activeSelf());
     EXPECT_EQ(gm->_collectGoldFX.size(), 10u);
-    EXPECT_EQ(Pulses(Root()), (std::vector<HapticKind>{HapticKind::LightImpact}));
+    EXPECT_EQ(Pulses(), (Texts{"kind 4"})) << "light impact";
     EXPECT_EQ(Count("SetButtonsNew(0)"), 1);
     EXPECT_EQ(Hud()->calls.back(), "UpdateCountDownTimer");
 
@@ -174,27 +168,30 @@ TEST_F(GameFixture, ChoosingAnOption) {
     const ChoiceCase cases[] = {
         {0, "Boxer Selected"}, {1, "Karateka  Selected"}, {2, "Sumo Selected"}, {5, nullptr}};
     GameManager* gm = StartLevel();
+    // The game's own lines; the headless haptics service logs what it plays besides.
+    auto gameLines = [&] {
+        Texts out;
+        for (const auto& e : tw.log().entries)
+            if (e.message.rfind("Haptics: ", 0) != 0) out.push_back(e.message);
+        return out;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
         tw.log().Clear();
-        auto& sounds = engine::FindObjectOfType<MakeNoiseZuno>()->played;
-        sounds.clear();
-        Root()->vibrationController->requests.clear();
+        ClearSounds();
+        ClearPulses();
         gm->ChooseOption(c.option);
         EXPECT_TRUE(gm->optionSelected);
         EXPECT_EQ(gm->ourSelection, c.option);
         EXPECT_EQ(Hud()->countDownText, "");
         if (c.line) {
-            EXPECT_EQ(tw.log().entries.size(), 1u);
-            EXPECT_TRUE(tw.log().Contains(c.line));
-            EXPECT_EQ(Pulses(Root()),
-                      (std::vector<HapticKind>{HapticKind::MediumImpact, HapticKind::LightImpact}))
-                << "the player answers the choice";
-            EXPECT_EQ(sounds, (std::vector<int>{c.option + 7}));
+            EXPECT_EQ(gameLines(), Texts{c.line});
+            EXPECT_EQ(Pulses(), (Texts{"kind 5", "kind 4"})) << "medium, then the player answers with light";
+            EXPECT_EQ(SoundIds(), (std::vector<int>{c.option + 7}));
         } else {
-            EXPECT_EQ(Pulses(Root()), (std::vector<HapticKind>{HapticKind::MediumImpact}));
-            EXPECT_TRUE(tw.log().entries.empty()) << tw.log().Text();
-            EXPECT_TRUE(sounds.empty());
+            EXPECT_EQ(Pulses(), (Texts{"kind 5"}));
+            EXPECT_TRUE(gameLines().empty()) << tw.log().Text();
+            EXPECT_TRUE(SoundIds().empty());
         }
     }
     float left = gm->_levelManager->countDownTimerDecrease;
@@ -226,7 +223,7 @@ TEST_F(GameFixture, MusicStartsOncePerLevel) {
     EXPECT_TRUE(music->musicEnd);
     gm->StartMusic();
     gm->StartMusic();
-    EXPECT_EQ(music->started, (std::vector<int>{1}));
+    EXPECT_EQ(MusicClips(), (Texts{"Music1"})) << "the first stage's music";
     EXPECT_FALSE(music->musicEnd);
 }
 
@@ -276,11 +273,12 @@ TEST_F(GameFixture, TestModeKeepsTheAuthoredStageAndLoadsNoLevel) {
 TEST_F(GameFixture, LightningFlashesTheSunThenThunders) {
     tw.WriteContent("Scenes/Stormy.json", R"({"objects": [
         {"name": "GameManager", "components": [{"type": "GameManager"}]},
-        {"name": "Sound", "components": [{"type": "MakeNoiseZuno"}]},
+        )" + SoundObject() + R"(,
         {"name": "Sun", "components": [{"type": "Light", "fields": {"intensity": 1.5}}]}]})");
     GameManager* gm = StartLevel("Stormy");
     auto* sun = tw.Find("Sun")->GetComponent<engine::Light>();
-    auto* noise = engine::FindObjectOfType<MakeNoiseZuno>();
+    ClearSounds();
+    ClearPulses();
     gm->StartCoroutine(gm->Thunder());
     EXPECT_EQ(sun->intensity, 100);
     std::set<float> seen;
@@ -288,16 +286,13 @@ TEST_F(GameFixture, LightningFlashesTheSunThenThunders) {
     for (int i = 0; i < 60 * 50 && thunderAt < 0; ++i) {
         tw.Step();
         seen.insert(sun->intensity);
-        if (!noise->played.empty()) thunderAt = tw.world().time().time;
+        if (!SoundIds().empty()) thunderAt = tw.world().time().time;
     }
     EXPECT_EQ(seen, (std::set<float>{1.5f, 100.0f}));
     ASSERT_GT(thunderAt, 0) << "the thunder follows the flashes";
     EXPECT_LE(thunderAt, 3 * 0.6 + 0.7 + 0.05);
-    EXPECT_EQ(noise->played, (std::vector<int>{53}));
-    const auto& pulse = Root()->vibrationController->requests.back();
-    EXPECT_TRUE(pulse.transient);
-    EXPECT_FLOAT_EQ(pulse.intensity, 0.5f);
-    EXPECT_FLOAT_EQ(pulse.sharpness, 0.05f);
+    EXPECT_EQ(SoundIds(), (std::vector<int>{53}));
+    EXPECT_EQ(Pulses(), (Texts{"pulse 0.5 0.05"}));
     double nextFlash = -1;
     for (int i = 0; i < 60 * 25 && nextFlash < 0; ++i) {
         tw.Step();

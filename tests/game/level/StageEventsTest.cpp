@@ -6,8 +6,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/core/Time.h"
-#include "game/audio/MakeNoiseZuno.h"
-#include "game/audio/VibrationController.h"
 #include "game/camera/CamShake.h"
 #include "game/camera/CamSlowMotionDelay.h"
 #include "game/camera/CameraFollow.h"
@@ -122,7 +120,8 @@ TEST_P(StageEventEnds, EndTheLevelOnceAndSucceedingWins) {
     EXPECT_EQ(Count("GameOver(1)"), c.succeeds ? 0 : 1);
     EXPECT_EQ(Count("LevelCompleted"), c.succeeds ? 1 : 0);
     EXPECT_EQ(Heard("StartSlowMotionDelay(1)"), 1) << "no second end pose";
-    EXPECT_EQ(std::count(Noise().played.begin(), Noise().played.end(), 77), c.succeeds ? 1 : 0)
+    const Sounds heard = SoundIds();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), 77), c.succeeds ? 1 : 0)
         << "the stage's own end event follows a success, once";
 }
 
@@ -246,7 +245,7 @@ TEST_P(StageEventFlags, ActOnEveryFiring) {
             sounds.insert(sounds.end(), c.sounds.begin(), c.sounds.end());
             calls.insert(calls.end(), c.slowMotion.begin(), c.slowMotion.end());
         }
-        EXPECT_EQ(Noise().played, sounds);
+        EXPECT_EQ(SoundIds(), sounds);
         EXPECT_EQ(SlowMotion().calls, calls);
     }
     EXPECT_FALSE(GameManager::levelFinished);
@@ -286,14 +285,13 @@ TEST_F(StageEvents, SiblingEffectsFollowTheRecord) {
     ASSERT_TRUE(Start());
     auto* director = Obj("Director")->GetComponent<engine::TimelinePlayer>();
     Fire("Effects");
-    EXPECT_EQ(Noise().played, (Sounds{11, 65, 42})) << "the record's sounds come before the sibling's";
+    EXPECT_EQ(SoundIds(), (Sounds{11, 65, 42})) << "the record's sounds come before the sibling's";
     const auto& shakes = engine::FindObjectOfType<CamShake>()->requests;
     ASSERT_EQ(shakes.size(), 1u);
     EXPECT_FLOAT_EQ(shakes[0].intensity, 0.3f);
     EXPECT_FALSE(shakes[0].shakeY);
     EXPECT_FLOAT_EQ(shakes[0].time, 0.3f);
-    ASSERT_EQ(Haptics().requests.size(), 1u);
-    EXPECT_EQ(Haptics().requests[0].kind, HapticKind::Failure);
+    EXPECT_EQ(Pulses(), std::vector<std::string>{"kind 3"}) << "failure";
     EXPECT_TRUE(director->isPlaying());
 }
 
@@ -345,28 +343,29 @@ TEST_F(StageEvents, PlaySoundIsSilentForZeroAndFindsTheSoundPlayerItself) {
     Build(Event("Silent", "", Sound(0)) + "," + Event("Loud", "", Sound(42)), Event("Loose", "", Sound(43)));
     ASSERT_TRUE(Start());
     Fire("Silent");
-    EXPECT_TRUE(Noise().played.empty());
+    EXPECT_TRUE(SoundIds().empty());
     Fire("Loud");
     Fire("Loose");
-    EXPECT_EQ(Noise().played, (Sounds{42, 43}));
+    EXPECT_EQ(SoundIds(), (Sounds{42, 43}));
 }
 
 TEST_F(StageEvents, VibratePlaysEveryKind) {
     withPlayer = false;
     Build(Event("Buzz", "", R"({"type": "Vibrate"})"), Event("Loose", "", R"({"type": "Vibrate"})"));
     ASSERT_TRUE(Start());
-    auto& requests = Haptics().requests;
+    const auto& requests = HapticsService().requests();
     Fire("Loose");
-    ASSERT_EQ(requests.size(), 1u) << "a Vibrate outside the stages finds the haptics player";
-    EXPECT_EQ(requests[0].kind, HapticKind::Selection) << "kind 0 is played, not taken for none";
+    EXPECT_EQ(Pulses(), std::vector<std::string>{"kind 0"})
+        << "a Vibrate outside the stages finds the haptics player; kind 0 is played, not taken for none";
     auto* buzz = Obj("Buzz")->GetComponent<Vibrate>();
     for (int kind = 0; kind <= 9; ++kind) {
-        requests.clear();
+        ClearPulses();
         buzz->myHapticType = static_cast<HapticKind>(kind);
         Fire("Buzz");
         ASSERT_EQ(requests.size(), 1u) << kind;
-        EXPECT_EQ(static_cast<int>(requests[0].kind), kind);
-        EXPECT_FALSE(requests[0].transient);
+        EXPECT_EQ(requests[0].type, engine::HapticRequestType::Pattern);
+        EXPECT_EQ(static_cast<int>(requests[0].pattern), kind);
+        EXPECT_EQ(requests[0].played(), kind != 9) << "none plays nothing";
     }
 }
 
@@ -394,11 +393,11 @@ TEST_P(StageEventTimelines, FireTheirChildrenInOrderOnce) {
     if (c.warning) {
         EXPECT_TRUE(tw.log().Contains(c.warning, engine::LogLevel::Warning)) << tw.log().Text();
     }
-    Noise().played.clear();
+    ClearSounds();
     auto* timeline = Obj("Timeline")->GetComponent<TimeLineEvents>();
     for (size_t i = 0; i < c.afterCall.size(); ++i) {
         timeline->ExecuteNextEvent();
-        EXPECT_EQ(Noise().played, c.afterCall[i]) << "call " << i + 1;
+        EXPECT_EQ(SoundIds(), c.afterCall[i]) << "call " << i + 1;
     }
 }
 
@@ -449,7 +448,7 @@ TEST_F(StageEvents, AnEventVolumeFiresOnceWhenThePlayerEnters) {
     ASSERT_TRUE(player);
     player->transform().SetPosition({5, 1.5f, 0});
     tw.Step(5);
-    EXPECT_EQ(Noise().played, (Sounds{88}));
+    EXPECT_EQ(SoundIds(), (Sounds{88}));
     EXPECT_TRUE(player->stopCharacter);
     EXPECT_FALSE(Shown("Gate")) << "the volume is switched off once it fired";
 }
@@ -538,9 +537,8 @@ TEST_F(StageEvents, SceneCallsReachTheEntryPointsByName) {
     EXPECT_TRUE(Shown("Smoke")) << "it goes 0.2 s after the call at 0.3 s";
     tw.StepSeconds(0.3);
     EXPECT_FALSE(Shown("Smoke"));
-    EXPECT_EQ(Noise().played, (Sounds{1, 5}));
-    ASSERT_EQ(Haptics().requests.size(), 1u);
-    EXPECT_EQ(Haptics().requests[0].kind, HapticKind::LightImpact);
+    EXPECT_EQ(SoundIds(), (Sounds{1, 5}));
+    EXPECT_EQ(Pulses(), std::vector<std::string>{"kind 4"}) << "light impact";
     EXPECT_EQ(tw.log().Count(engine::LogLevel::Warning), 0) << tw.log().Text();
 }
 
@@ -565,8 +563,8 @@ TEST_F(StageEvents, AuthoredFlagsWithoutBehaviourLoadAndDoNothing) {
     Fire("Legacy");
     tw.StepSeconds(1);
     EXPECT_FLOAT_EQ(gm->_levelManager->fogOffset, 0);
-    EXPECT_TRUE(Noise().played.empty());
-    EXPECT_TRUE(Haptics().requests.empty());
+    EXPECT_TRUE(SoundIds().empty());
+    EXPECT_TRUE(Pulses().empty());
     EXPECT_TRUE(SlowMotion().calls.empty());
     ASSERT_TRUE(Player());
     EXPECT_FALSE(Player()->stopCharacter);

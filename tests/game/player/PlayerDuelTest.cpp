@@ -18,11 +18,11 @@ TEST_F(PlayerFixture, AChoiceGetsAPulseAndItsOwnSound) {
     ASSERT_TRUE(Start());
     for (int option : {0, 1, 2}) {
         SCOPED_TRACE(option);
-        Noise().played.clear();
-        Haptics().requests.clear();
+        ClearSounds();
+        ClearPulses();
         Player()->OptionSelected(option);
-        EXPECT_EQ(Noise().played, Sounds{option + 7});
-        EXPECT_EQ(Pulses(Haptics()), Texts{"kind 4"}) << "light impact";
+        EXPECT_EQ(SoundIds(), Sounds{option + 7});
+        EXPECT_EQ(Pulses(), Texts{"kind 4"}) << "light impact";
     }
 }
 
@@ -113,14 +113,14 @@ TEST_F(PlayerFixture, ThreeHitsOfFortySmashThePlayerAndLaterHitsSmashAgain) {
     EXPECT_EQ(HudCalls("ChangeCharacterHealthBar"),
               (Texts{"ChangeCharacterHealthBar(0.6)", "ChangeCharacterHealthBar(0.2)"}));
     EXPECT_FALSE(p->_death);
-    EXPECT_TRUE(Haptics().requests.empty());
+    EXPECT_TRUE(Pulses().empty());
 
     Hud()->calls.clear();
     p->TakeDamage(40);
     EXPECT_FLOAT_EQ(p->_health, -20) << "health is not clamped";
     EXPECT_EQ(Hud()->calls, (Texts{"GameOver(1)", "ChangeCharacterHealthBar(-0.2)"}))
         << "the smash comes before the bar";
-    EXPECT_EQ(Pulses(Haptics()), (Texts{"kind 2", kDeathPulse})) << "a warning, then the death's pulse";
+    EXPECT_EQ(Pulses(), (Texts{"kind 2", kDeathPulse})) << "a warning, then the death's pulse";
     EXPECT_EQ(engine::AudioWorld::For(tw.world()).CountPlays("Ouch"), 1) << "the smash line";
     EXPECT_FALSE(Voice()._source->isPlaying()) << "and the stop right after it";
     EXPECT_FLOAT_EQ(PlayerAnimator().GetFloat("DefeatedInd"), 9);
@@ -133,7 +133,7 @@ TEST_F(PlayerFixture, ThreeHitsOfFortySmashThePlayerAndLaterHitsSmashAgain) {
     Hud()->calls.clear();
     p->TakeDamage(40);
     EXPECT_EQ(Hud()->calls, (Texts{"GameOver(1)", "ChangeCharacterHealthBar(-0.6)"}));
-    EXPECT_EQ(Pulses(Haptics()), (Texts{"kind 2", kDeathPulse, "kind 2", kDeathPulse}));
+    EXPECT_EQ(Pulses(), (Texts{"kind 2", kDeathPulse, "kind 2", kDeathPulse}));
     EXPECT_EQ(SlowMotion().calls.size(), 2u);
     EXPECT_EQ(engine::AudioWorld::For(tw.world()).CountPlays("Ouch"), 1) << "the dead say nothing";
 }

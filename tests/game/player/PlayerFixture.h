@@ -10,7 +10,6 @@
 #include "engine/audio/AudioWorld.h"
 #include "engine/core/Time.h"
 #include "game/audio/MakeNoiseZuno.h"
-#include "game/audio/VibrationController.h"
 #include "game/camera/CamShake.h"
 #include "game/camera/CamSlowMotionDelay.h"
 #include "game/camera/CameraFollow.h"
@@ -101,7 +100,7 @@ struct PlayerFixture : GameFixture {
             tw.WriteContent("Resources/Levels/Level" + std::to_string(n) + ".json", level);
         tw.WriteContent("Scenes/Level.json", R"({"objects": [
             {"name": "GameManager", "components": [{"type": "GameManager"}]},
-            {"name": "Sound", "components": [{"type": "MakeNoiseZuno"}, {"type": "GiveMeTheMusic"}, {"type": "PlayerVoice"}]},
+            )" + SoundObject() + R"(,
             {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "CameraFollow"}, {"type": "CamShake"}, {"type": "CamSlowMotionDelay"}]})" +
                                                  (sceneObjects.empty() ? "" : ", " + sceneObjects) + "]}");
     }
@@ -112,8 +111,8 @@ struct PlayerFixture : GameFixture {
         EXPECT_NE(gm, nullptr);
         EXPECT_EQ(tw.log().Count(engine::LogLevel::Error), 0) << tw.log().Text();
         if (!gm || (withPlayer && !Player())) return nullptr;
-        Noise().played.clear();
-        Haptics().requests.clear();
+        ClearSounds();
+        ClearPulses();
         SlowMotion().calls.clear();
         Hud()->calls.clear();
         tw.log().Clear();
@@ -139,7 +138,6 @@ struct PlayerFixture : GameFixture {
     ZunoPlayerController* Player() { return engine::FindObjectOfType<ZunoPlayerController>(); }
     engine::Animator& PlayerAnimator() { return *Player()->GetComponent<engine::Animator>(); }
     MakeNoiseZuno& Noise() { return *engine::FindObjectOfType<MakeNoiseZuno>(); }
-    VibrationController& Haptics() { return *Root()->vibrationController; }
     CamSlowMotionDelay& SlowMotion() { return *engine::FindObjectOfType<CamSlowMotionDelay>(); }
     CameraFollow& Camera() { return *engine::FindObjectOfType<CameraFollow>(); }
     PlayerVoice& Voice() { return *engine::FindObjectOfType<PlayerVoice>(); }
@@ -162,23 +160,5 @@ struct PlayerFixture : GameFixture {
         tw.Step(frames);
     }
 };
-
-// The haptics asked for, readable in a failure: "kind 4", "pulse 0.75 0.2", "1 0.5 for 1 s".
-inline std::vector<std::string> Pulses(const VibrationController& v) {
-    std::vector<std::string> out;
-    char text[64];
-    for (const auto& r : v.requests) {
-        if (r.transient)
-            std::snprintf(text, sizeof text, "pulse %g %g", r.intensity, r.sharpness);
-        else if (r.duration > 0)
-            std::snprintf(text, sizeof text, "%g %g for %g s", r.intensity, r.sharpness, r.duration);
-        else
-            std::snprintf(text, sizeof text, "kind %d", static_cast<int>(r.kind));
-        out.emplace_back(text);
-    }
-    return out;
-}
-inline const std::string kFallPulse = "pulse 0.75 0.2";
-inline const std::string kDeathPulse = "1 0.5 for 1 s";
 
 } // namespace game::test

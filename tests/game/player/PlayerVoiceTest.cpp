@@ -124,7 +124,7 @@ TEST_F(VoiceFixture, AnimationSoundEventsFindTheirPartnersAndADropSpeaksLineThre
     EXPECT_EQ(events->_makeNoise.get(), &Noise());
     EXPECT_EQ(events->_zunoPlayerController.get(), Player());
     EXPECT_TRUE(Heard().empty()) << "a step is silent";
-    EXPECT_TRUE(Noise().played.empty());
+    EXPECT_TRUE(SoundIds().empty());
 
     auto* fresh = Player()->gameObject().AddComponent<AnimationSoundEvents>();
     fresh->Drop();

@@ -170,7 +170,7 @@ TEST_P(PlayerVolumes, ActOnceAndSwitchThemselvesOff) {
     ASSERT_TRUE(Start());
     Camera().SetCamControlValues(nullptr);
     MovePlayer({10, 1, 0}, 10);
-    EXPECT_EQ(Noise().played, c.sounds);
+    EXPECT_EQ(SoundIds(), c.sounds);
     EXPECT_EQ(!Obj("V")->activeSelf(), c.switchedOff);
     EXPECT_EQ(Camera()._currentCamSetup != nullptr, c.stageSetUp);
     if (c.stageSetUp) {
@@ -249,7 +249,7 @@ TEST_P(PlayerFalls, KillAfterAFifteenthOfASecondOfGameTimeUnlessFinal) {
     EXPECT_EQ(Logged("Geldiiii"), 0) << "the fall waits 0.05 s first";
     tw.StepSeconds(0.09 * real);
     EXPECT_EQ(Logged("Geldiiii"), 1);
-    EXPECT_EQ(Noise().played, Sounds{26});
+    EXPECT_EQ(SoundIds(), Sounds{26});
     EXPECT_FALSE(p->rigidbody()->isKinematic);
     EXPECT_TRUE(p->rigidbody()->useGravity);
     EXPECT_FLOAT_EQ(PlayerAnimator().GetFloat("FallInd"), c.fallInd);
@@ -262,7 +262,7 @@ TEST_P(PlayerFalls, KillAfterAFifteenthOfASecondOfGameTimeUnlessFinal) {
     EXPECT_EQ(p->_death, !c.final);
     EXPECT_FALSE(p->stopCharacter) << "a fall does not stop the character";
     EXPECT_EQ(HudCalls("GameOver"), c.final ? Texts{} : Texts{"GameOver(1)"});
-    EXPECT_EQ(Pulses(Haptics()), c.final ? Texts{} : (Texts{kFallPulse, kDeathPulse}));
+    EXPECT_EQ(Pulses(), c.final ? Texts{} : (Texts{kFallPulse, kDeathPulse}));
     tw.StepSeconds(1);
     EXPECT_EQ(p->_death, !c.final);
 }
@@ -281,7 +281,7 @@ TEST_F(PlayerFixture, EveryDeathRepeatsItsEffects) {
     ASSERT_TRUE(p->_death);
     p->PlayerSmash();
     EXPECT_EQ(HudCalls("GameOver"), (Texts{"GameOver(1)", "GameOver(1)"}));
-    EXPECT_EQ(Pulses(Haptics()), (Texts{kFallPulse, kDeathPulse, "kind 2", kDeathPulse}));
+    EXPECT_EQ(Pulses(), (Texts{kFallPulse, kDeathPulse, "kind 2", kDeathPulse}));
     EXPECT_EQ(p->spineAimIK()->weight, 0);
 }
 
@@ -309,9 +309,9 @@ TEST_P(PlayerEndPoses, StopTheCharacterAndCancelWhatWasPending) {
 
     c.success ? p->PlayerEndedSuccess() : p->PlayerEndedFail();
     EXPECT_TRUE(p->stopCharacter);
-    EXPECT_EQ(Noise().played, Sounds{26});
+    EXPECT_EQ(SoundIds(), Sounds{26});
     EXPECT_FALSE(Voice()._source->isPlaying());
-    EXPECT_EQ(Pulses(Haptics()), Texts{kDeathPulse});
+    EXPECT_EQ(Pulses(), Texts{kDeathPulse});
     EXPECT_EQ(SlowMotion().calls, Texts{"StartSlowMotionDelay(1)"});
     const float id = PlayerAnimator().GetFloat(c.idFloat);
     EXPECT_TRUE(id == 0 || id == 1) << id;
