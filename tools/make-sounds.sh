@@ -102,4 +102,10 @@ music Duel 8 C3 C3 G2 G2 A2 A2 F2 G2 / E4 G4 C5 G4 D4 G4 B4 G4 C4 E4 A4 E4 C4 F4
 music Calm 8 F2 F2 C3 C3 D3 D3 A2 C3 / A4 - C5 - G4 - E4 - F4 - A4 - G4 - - -
 music Finale 8 A2 A2 E2 E2 F2 G2 A2 A2 / A4 C5 E5 C5 G4 B4 D5 B4 F4 A4 C5 A4 E4 A4 C5 E5
 
+# Every effect peaks at -9 dB, so the four that can meet at a level's end stay clear of clipping.
+for f in "$OUT"/Sfx/*.wav; do
+    sox "$f" "$TMP/level.wav" gain -n -9
+    mv "$TMP/level.wav" "$f"
+done
+
 echo "made $(find "$OUT" -name '*.wav' | wc -l) clips under content/Audio/"
