@@ -49,7 +49,7 @@ public:
     bool overlayVisible() const;
     void SetOverlayVisible(bool visible);
 
-    Window& window() { return *window_; }
+    Window& window() const { return *window_; }
     SceneRenderer& scene() { return *scene_; }
     void Present(World& world) override;
 
