@@ -83,7 +83,8 @@ std::unique_ptr<engine::Window> OpenWindow(const PlayOptions& o, bool& failed) {
     if (!engine::Window::DisplayAvailable()) {
         // SDL would fall back to drawing off screen, which is no window to play in.
         if (o.window == WindowMode::Window) {
-            std::fprintf(stderr, "zuno play: --window: no display to open a window on (DISPLAY is not set)\n");
+            std::fprintf(stderr,
+                         "zuno play: --window: no display to open a window on (DISPLAY is not set)\n");
             failed = true;
         } else {
             std::fprintf(stderr, "zuno play: no display; running headless\n");
@@ -150,8 +151,8 @@ int Play(const PlayOptions& o) {
     Autoplay bot;
     FramePacer pacer;
     bool closed = false;
-    for (int64_t i = 0; (realTime || i < *frames) && !Application::quitRequested() && !QuitSignals::received();
-         ++i) {
+    for (int64_t i = 0;
+         (realTime || i < *frames) && !Application::quitRequested() && !QuitSignals::received(); ++i) {
         if (display) {
             // A paused game (the window lost focus) steps no frames until it is back.
             while (display->PumpEvents() && display->paused() && !QuitSignals::received())

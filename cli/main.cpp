@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     zuno::PlayOptions play;
-    auto* playCmd = app.add_subcommand("play", "run the game from a scene, in a window when there is a display");
+    auto* playCmd =
+        app.add_subcommand("play", "run the game from a scene, in a window when there is a display");
     playCmd
         ->add_option("--scene", play.scene, "scene to start from (default: the start scene of the content)")
         ->check(kNotEmpty);
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--autoplay", play.autoplay,
                       "a bot presses the first option button it can when the duel's options are shown");
     bool headless = false, windowed = false;
-    auto* headlessOpt = playCmd->add_flag("--headless", headless, "run without a window, printing the log only");
+    auto* headlessOpt =
+        playCmd->add_flag("--headless", headless, "run without a window, printing the log only");
     playCmd->add_flag("--window", windowed, "insist on a window: fail when none can be opened")
         ->excludes(headlessOpt);
     std::vector<std::string> screenshots;
@@ -90,8 +92,9 @@ int main(int argc, char** argv) {
         if (*playCmd) {
             if (play.content.empty()) play.content = zuno::DefaultContentFolder();
             play.dtGiven = dtOpt->count() > 0;
-            play.window = headless ? zuno::WindowMode::Headless
-                                   : windowed ? zuno::WindowMode::Window : zuno::WindowMode::Auto;
+            play.window = headless   ? zuno::WindowMode::Headless
+                          : windowed ? zuno::WindowMode::Window
+                                     : zuno::WindowMode::Auto;
             for (const std::string& s : screenshots) ParseScreenshot(s, play.screenshots.emplace_back());
             return zuno::Play(play);
         }

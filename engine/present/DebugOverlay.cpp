@@ -56,7 +56,8 @@ void DebugOverlay::Tree(GameObject& go) {
     if (children.empty()) flags |= ImGuiTreeNodeFlags_Leaf;
     if (selected_.get() == &go) flags |= ImGuiTreeNodeFlags_Selected;
     if (!go.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.5f, 0.5f, 0.5f, 1));
-    bool open = ImGui::TreeNodeEx("node", flags, "%s%s", go.name.c_str(), go.activeSelf() ? "" : " (inactive)");
+    bool open =
+        ImGui::TreeNodeEx("node", flags, "%s%s", go.name.c_str(), go.activeSelf() ? "" : " (inactive)");
     if (!go.activeInHierarchy()) ImGui::PopStyleColor();
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected_ = Ref<GameObject>(&go);
     if (open) {
@@ -95,7 +96,8 @@ void DebugOverlay::Draw(World& world, int width, int height) {
     uint64_t now = SDL_GetPerformanceCounter();
     if (lastTick_) {
         frames_[static_cast<size_t>(next_)] =
-            static_cast<float>(static_cast<double>(now - lastTick_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
+            static_cast<float>(static_cast<double>(now - lastTick_) * 1000.0 /
+                               static_cast<double>(SDL_GetPerformanceFrequency()));
         next_ = (next_ + 1) % kFrames;
     }
     lastTick_ = now;

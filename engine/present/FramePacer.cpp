@@ -5,7 +5,7 @@
 namespace engine {
 
 FramePacer::Clock::time_point FramePacer::NextDeadline(Clock::time_point previous, Clock::time_point now,
-                                                      int framesPerSecond) {
+                                                       int framesPerSecond) {
     const auto frame = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / (framesPerSecond > 0 ? framesPerSecond : 60)));
     Clock::time_point next = previous + frame;

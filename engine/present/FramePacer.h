@@ -13,7 +13,8 @@ public:
     // Sleeps until one frame after the previous call at framesPerSecond (60 when not above 0).
     void Wait(int framesPerSecond);
     // When the frame after one that ended at now is due, given the deadline the previous frame had.
-    static Clock::time_point NextDeadline(Clock::time_point previous, Clock::time_point now, int framesPerSecond);
+    static Clock::time_point NextDeadline(Clock::time_point previous, Clock::time_point now,
+                                          int framesPerSecond);
 
 private:
     Clock::time_point deadline_{};

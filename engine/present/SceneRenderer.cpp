@@ -164,7 +164,8 @@ SceneRenderer::SceneRenderer()
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
 }
 
@@ -183,16 +184,20 @@ Camera* SceneRenderer::ViewCamera(World& world) {
 
 Matrix4x4 SceneRenderer::ViewProjection(const Camera& camera, float aspect) {
     const Transform& t = camera.transform();
-    float nearPlane = std::isfinite(camera.nearClipPlane) && camera.nearClipPlane > 0 ? camera.nearClipPlane : 0.01f;
-    float farPlane = std::isfinite(camera.farClipPlane) && camera.farClipPlane > nearPlane ? camera.farClipPlane
-                                                                                            : nearPlane + 1000;
+    float nearPlane =
+        std::isfinite(camera.nearClipPlane) && camera.nearClipPlane > 0 ? camera.nearClipPlane : 0.01f;
+    float farPlane = std::isfinite(camera.farClipPlane) && camera.farClipPlane > nearPlane
+                         ? camera.farClipPlane
+                         : nearPlane + 1000;
     Matrix4x4 projection;
     if (camera.orthographic) {
-        float h = std::isfinite(camera.orthographicSize) && camera.orthographicSize != 0 ? camera.orthographicSize
-                                                                                        : 1e-5f;
+        float h = std::isfinite(camera.orthographicSize) && camera.orthographicSize != 0
+                      ? camera.orthographicSize
+                      : 1e-5f;
         projection = Matrix4x4::Orthographic(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
     } else {
-        float fov = std::isfinite(camera.fieldOfView) ? Mathf::Clamp(camera.fieldOfView, 1e-5f, 179.0f) : 60.0f;
+        float fov =
+            std::isfinite(camera.fieldOfView) ? Mathf::Clamp(camera.fieldOfView, 1e-5f, 179.0f) : 60.0f;
         projection = Matrix4x4::Perspective(fov, aspect, nearPlane, farPlane);
     }
     return projection * Matrix4x4::View(t.position(), t.rotation());
@@ -287,7 +292,8 @@ void SceneRenderer::DrawMeshes(World& world, const Matrix4x4& viewProj) {
         const MeshCache::GpuMesh* gpu = mesh ? meshes_.Get(mesh->primitive) : nullptr;
         if (!gpu) continue;
         Matrix4x4 model = LocalToWorld(r->transform());
-        float sx = model.MultiplyVector({1, 0, 0}).magnitude(), sy = model.MultiplyVector({0, 1, 0}).magnitude(),
+        float sx = model.MultiplyVector({1, 0, 0}).magnitude(),
+              sy = model.MultiplyVector({0, 1, 0}).magnitude(),
               sz = model.MultiplyVector({0, 0, 1}).magnitude();
         if (OutsideFrustum(planes, {model.m[12], model.m[13], model.m[14]},
                            gpu->boundingRadius * std::max({sx, sy, sz}))) {
@@ -304,7 +310,8 @@ void SceneRenderer::DrawMeshes(World& world, const Matrix4x4& viewProj) {
     stats_.renderers = static_cast<int>(items_.size());
     if (items_.empty()) return;
     // Opaque before see-through, and by shape, so that each shape is one instanced draw.
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.key < b.key; });
     sorted_.resize(instances_.size());
     for (size_t i = 0; i < items_.size(); ++i)
         std::memcpy(sorted_.data() + i * MeshCache::kInstanceFloats, instances_.data() + items_[i].first,
@@ -331,8 +338,9 @@ void SceneRenderer::DrawMeshes(World& world, const Matrix4x4& viewProj) {
         // Each run starts at its own place in the instance buffer.
         const GLsizei stride = MeshCache::kInstanceFloats * sizeof(float);
         for (GLuint k = 0; k < 5; ++k)
-            glVertexAttribPointer(2 + k, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>((begin * MeshCache::kInstanceFloats + k * 4) * sizeof(float)));
+            glVertexAttribPointer(
+                2 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>((begin * MeshCache::kInstanceFloats + k * 4) * sizeof(float)));
         glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - begin));
         ++stats_.drawCalls;

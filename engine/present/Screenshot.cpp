@@ -19,7 +19,8 @@ Screenshot Screenshot::Read(int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     s.rgba.resize(bottomUp.size());
     for (int y = 0; y < height; ++y)
-        std::memcpy(&s.rgba[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
+        std::memcpy(&s.rgba[static_cast<size_t>(y) * row],
+                    &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
     // A picture is opaque, whatever the blending left in alpha.
     for (size_t i = 3; i < s.rgba.size(); i += 4) s.rgba[i] = 255;
     return s;
@@ -31,7 +32,8 @@ std::string Screenshot::WritePng(const std::filesystem::path& path) const {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     errno = 0;
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4))
-        return path.string() + ": cannot write the picture" + (errno ? std::string(": ") + std::strerror(errno) : "");
+        return path.string() + ": cannot write the picture" +
+               (errno ? std::string(": ") + std::strerror(errno) : "");
     return {};
 }
 

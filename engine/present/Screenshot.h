@@ -15,7 +15,9 @@ struct Screenshot {
     // The pixels of the bound framebuffer (before the swap: what this frame drew).
     static Screenshot Read(int width, int height);
     // Pixel (x, y) from the bottom left, as the engine counts screen pixels.
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4]; }
+    const uint8_t* At(int x, int y) const {
+        return &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
+    }
     // Empty on success, else what went wrong, naming the file.
     std::string WritePng(const std::filesystem::path& path) const;
 };

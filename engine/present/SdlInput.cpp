@@ -32,7 +32,8 @@ Vector2 SdlInput::ToScreen(float windowX, float windowY) const {
 
 KeyCode SdlInput::KeyOf(int key, int scancode) {
     if (scancode == SDL_SCANCODE_AC_BACK) return KeyCode::Escape;
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
     if (key >= SDLK_F1 && key <= SDLK_F12)

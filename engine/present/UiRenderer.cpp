@@ -106,7 +106,8 @@ void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0
         batches_.push_back({texture, static_cast<int>(vertices_.size() / kVertexFloats), 0});
     const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
                                  {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
-    for (const auto& k : corners) vertices_.insert(vertices_.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
+    for (const auto& k : corners)
+        vertices_.insert(vertices_.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
     batches_.back().count += 6;
 }
 
@@ -180,9 +181,12 @@ void UiRenderer::Element(UIRect& rect) {
         float box = std::min(r.height, r.width);
         Rect b{r.x, r.y + (r.height - box) / 2, box, box};
         Solid(b, faded(Color::white()));
-        if (t->isOn()) Solid({b.x + box * 0.25f, b.y + box * 0.25f, box * 0.5f, box * 0.5f}, faded({0.1f, 0.6f, 0.2f, 1}));
+        if (t->isOn())
+            Solid({b.x + box * 0.25f, b.y + box * 0.25f, box * 0.5f, box * 0.5f},
+                  faded({0.1f, 0.6f, 0.2f, 1}));
     }
-    if (const Label* label = go.GetComponent<Label>(); label && label->enabled()) Text(rect, faded(label->color));
+    if (const Label* label = go.GetComponent<Label>(); label && label->enabled())
+        Text(rect, faded(label->color));
 }
 
 void UiRenderer::Draw(World& world, int width, int height) {

@@ -211,7 +211,8 @@ Json JsonCodec<Color>::Write(const Color& c, WriteContext&) {
 void JsonCodec<Rect>::Read(const Json& j, Rect& out, ReadContext& ctx) {
     static const char* names[] = {"x", "y", "width", "height"};
     float v[4] = {out.x, out.y, out.width, out.height};
-    if (ReadFloatArray(j, v, 4, 4, names, ctx, "a rectangle [x, y, width, height]")) out = {v[0], v[1], v[2], v[3]};
+    if (ReadFloatArray(j, v, 4, 4, names, ctx, "a rectangle [x, y, width, height]"))
+        out = {v[0], v[1], v[2], v[3]};
 }
 
 Json JsonCodec<Rect>::Write(const Rect& r, WriteContext&) {

@@ -8,7 +8,17 @@
 namespace engine {
 
 // Where text sits in its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // UI text: lines broken at "\n", in pixels of the layout (scaled with it).
 //   {"type": "Label", "fields": {"text": "LEVEL 1", "fontSize": 48, "color": "#ffffff",

@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeIdentity.h"
-#include "engine/math/Vector2.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

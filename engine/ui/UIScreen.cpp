@@ -40,7 +40,8 @@ Graphic* UIScreen::Raycast(const World& world, Vector2 point) {
 
 Selectable* UIScreen::PressTarget(Graphic* hit) {
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-        if (Selectable* s = t->gameObject().GetComponent<Selectable>(); s && s->isActiveAndEnabled()) return s;
+        if (Selectable* s = t->gameObject().GetComponent<Selectable>(); s && s->isActiveAndEnabled())
+            return s;
     return nullptr;
 }
 

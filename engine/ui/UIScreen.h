@@ -23,7 +23,9 @@ public:
     // The topmost enabled graphic that takes the pointer (raycastTarget, no canvas group above
     // letting presses through, under the point; point in screen pixels from the bottom left), or null.
     static Graphic* Raycast(const World& world, Vector2 point);
-    static bool IsPointerOverUI(const World& world, Vector2 point) { return Raycast(world, point) != nullptr; }
+    static bool IsPointerOverUI(const World& world, Vector2 point) {
+        return Raycast(world, point) != nullptr;
+    }
     // The button, toggle or slider a press on that graphic is for: the first enabled one on its
     // object or above it, or null.
     static Selectable* PressTarget(Graphic* hit);

@@ -17,6 +17,9 @@
 #include "engine/testing/StoreFiles.h"
 #include "engine/testing/TestWorld.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 struct CliRun {
@@ -24,9 +27,10 @@ struct CliRun {
     std::string out;
 };
 
-// env: variable settings for the run ("HOME=/tmp/x"), put before the command.
+// env: variable settings for the run ("HOME=/tmp/x"), put before the command. The run has no display
+// (so it is headless) unless env names one.
 CliRun Cli(const std::string& args, const std::string& env = "") {
-    std::string cmd = env.empty() ? "" : "env " + env + " ";
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " ";
     cmd.append(ZUNO_CLI_PATH).append(" ").append(args).append(" 2>&1");
     FILE* p = popen(cmd.c_str(), "r");
     CliRun r{-1, ""};
@@ -239,7 +243,8 @@ void ExpectInOrder(const std::string& out, std::initializer_list<const char*> li
 // The command line tool running with its output on a pipe.
 class Running {
 public:
-    explicit Running(const std::vector<std::string>& args) {
+    // Headless unless window: then on the display the tests were given.
+    explicit Running(const std::vector<std::string>& args, bool window = false) {
         std::vector<char*> argv;
         std::string path = ZUNO_CLI_PATH;
         argv.push_back(path.data());
@@ -256,6 +261,10 @@ public:
             close(fds[1]);
             // The signals arrive as a desktop session sends them, whatever the test runner set.
             for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, SIG_DFL);
+            if (!window) {
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+            }
             sigset_t none;
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -419,6 +428,105 @@ TEST(Cli, StrictPlayFailsWhenTheSaveIsAtRisk) {
             ++failures;
         EXPECT_EQ(failures, c.saveFailures) << "a failed save is reported once\n" << r.out;
     }
+}
+
+// The display the window tests were given, or null.
+const char* TestDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d ? d : nullptr;
+}
+
+// Asks the window of process pid to close, as its close button does; false when it has none yet.
+bool CloseWindowOf(pid_t pid) {
+    ::Display* x = XOpenDisplay(nullptr);
+    if (!x) return false;
+    Atom pidAtom = XInternAtom(x, "_NET_WM_PID", True), protocols = XInternAtom(x, "WM_PROTOCOLS", False),
+         del = XInternAtom(x, "WM_DELETE_WINDOW", False);
+    bool sent = false;
+    ::Window root = DefaultRootWindow(x), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (pidAtom != None && XQueryTree(x, root, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !sent; ++i) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(x, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &after, &data) == Success &&
+                data && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
+                XEvent e{};
+                e.xclient.type = ClientMessage;
+                e.xclient.window = children[i];
+                e.xclient.message_type = protocols;
+                e.xclient.format = 32;
+                e.xclient.data.l[0] = static_cast<long>(del);
+                e.xclient.data.l[1] = CurrentTime;
+                XSendEvent(x, children[i], False, NoEventMask, &e);
+                sent = true;
+            }
+            if (data) XFree(data);
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(x);
+    return sent;
+}
+
+TEST(CliWindow, WithoutADisplayAWindowIsRefusedInOneLineAndPlayRunsHeadless) {
+    CliRun r = Cli("play --window --frames 2 --content " + kContent);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_NE(r.out.find("--window: no display"), std::string::npos) << r.out;
+    r = Cli("play --frames 2 --content " + kContent);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("zuno play: no display; running headless\n", 0), 0u) << r.out;
+    EXPECT_NE(Cli("play --screenshot 1:x.png --frames 2 --content " + kContent).status, 0);
+    EXPECT_NE(Cli("play --headless --screenshot 1:x.png --frames 2").status, 0);
+    EXPECT_NE(Cli("play --headless --window --frames 2").status, 0);
+    EXPECT_NE(Cli("play --screenshot 0:x.png --frames 2").status, 0) << "frames count from 1";
+}
+
+TEST(CliWindow, AWindowedRunIsTheSameEveryTimeAndAsTheHeadlessOne) {
+    const char* display = TestDisplay();
+    if (!display) GTEST_SKIP() << "no display: run under ./zuno test, which starts Xvfb";
+    engine::test::TempDir dir;
+    std::string env = std::string("DISPLAY=") + display;
+    std::string run = "play --scene Level --autoplay --frames 90 --content " + kContent;
+    CliRun headless = Cli(run + " --headless --data-dir " + (dir.path() / "h").string());
+    ASSERT_EQ(headless.status, 0) << headless.out;
+    std::string pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::path shot = dir.path() / ("shot" + std::to_string(i) + ".png");
+        CliRun r = Cli(run + " --window --screenshot 80:" + shot.string() + " --data-dir " +
+                           (dir.path() / std::to_string(i)).string(),
+                       env);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out, headless.out) << "the same log and state hash";
+        std::ifstream in(shot, std::ios::binary);
+        pictures[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        EXPECT_GT(pictures[i].size(), 1000u);
+    }
+    EXPECT_EQ(pictures[0], pictures[1]) << "the same picture";
+    CliRun late = Cli(run + " --window --screenshot 91:" + (dir.path() / "late.png").string(), env);
+    EXPECT_NE(late.status, 0);
+    EXPECT_NE(late.out.find("the run ended before frame 91"), std::string::npos) << late.out;
+}
+
+TEST(CliWindow, ClosingTheWindowQuitsWithTheSaveWritten) {
+    if (!TestDisplay()) GTEST_SKIP() << "no display: run under ./zuno test, which starts Xvfb";
+    engine::test::TempDir data;
+    Running run(
+        {"play", "--window", "--scene", "Level", "--content", kContent, "--data-dir", data.path().string()},
+        true);
+    ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
+    bool sent = false;
+    for (int i = 0; i < 100 && !(sent = CloseWindowOf(run.pid)); ++i) usleep(50000);
+    ASSERT_TRUE(sent) << "no window of the run was found";
+    EXPECT_EQ(run.Wait(), 0) << run.output;
+    ExpectInOrder(run.output, {"Quitting: the window was closed", "Ran "});
+    CliRun prefs = Cli("prefs --data-dir " + data.path().string());
+    ASSERT_EQ(prefs.status, 0) << prefs.out;
+    EXPECT_TRUE(engine::Json::parse(prefs.out).contains("GameDatas")) << prefs.out;
 }
 
 } // namespace
