@@ -487,10 +487,12 @@ TEST(CliWindow, WithoutADisplayAWindowIsRefusedInOneLineAndPlayRunsHeadless) {
 }
 
 TEST(CliWindow, AWindowedRunIsTheSameEveryTimeAndAsTheHeadlessOne) {
-    const char* display = TestDisplay();
-    if (!display) GTEST_SKIP() << "no display: run under ./zuno test, which starts Xvfb";
+    if (std::system("command -v xvfb-run >/dev/null") != 0)
+        GTEST_SKIP() << "no xvfb-run (./zuno installs xvfb)";
     engine::test::TempDir dir;
-    std::string env = std::string("DISPLAY=") + display;
+    // A display of its own: on a shared one another test's window may take the focus, which
+    // pauses the game as it should.
+    std::string env = "xvfb-run -a";
     std::string run = "play --scene Level --autoplay --frames 90 --content " + kContent;
     CliRun headless = Cli(run + " --headless --data-dir " + (dir.path() / "h").string());
     ASSERT_EQ(headless.status, 0) << headless.out;
