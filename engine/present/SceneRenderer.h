@@ -32,6 +32,9 @@ public:
     // Into the bound framebuffer of width × height pixels.
     void Draw(World& world, int width, int height);
     const Stats& stats() const { return stats_; }
+    // For a benchmark's hand-written loop to issue the same calls.
+    MeshCache& meshes() { return meshes_; }
+    const ShaderProgram& litProgram() const { return *lit_; }
 
     static constexpr int kMaxDirectionalLights = 4;
     static constexpr int kMaxPointLights = 8;

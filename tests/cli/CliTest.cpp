@@ -243,9 +243,12 @@ void ExpectInOrder(const std::string& out, std::initializer_list<const char*> li
 // The command line tool running with its output on a pipe.
 class Running {
 public:
-    // Headless unless window: then on the display the tests were given.
-    explicit Running(const std::vector<std::string>& args, bool window = false) {
+    // Headless, unless launcher starts the game (xvfb-run with its options, say): then on the display
+    // it gives.
+    explicit Running(const std::vector<std::string>& args, std::vector<std::string> launcher = {}) {
+        const bool window = !launcher.empty();
         std::vector<char*> argv;
+        for (auto& a : launcher) argv.push_back(a.data());
         std::string path = ZUNO_CLI_PATH;
         argv.push_back(path.data());
         std::vector<std::string> copy = args;
@@ -268,7 +271,7 @@ public:
             sigset_t none;
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, nullptr);
-            execv(argv[0], argv.data());
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         close(fds[1]);
@@ -430,15 +433,14 @@ TEST(Cli, StrictPlayFailsWhenTheSaveIsAtRisk) {
     }
 }
 
-// The display the window tests were given, or null.
-const char* TestDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d ? d : nullptr;
+bool HasXvfbRun() {
+    return std::system("command -v xvfb-run >/dev/null") == 0;
 }
 
-// Asks the window of process pid to close, as its close button does; false when it has none yet.
-bool CloseWindowOf(pid_t pid) {
-    ::Display* x = XOpenDisplay(nullptr);
+// Asks every window of a program on the display to close, as a close button does; false when there
+// is none yet.
+bool CloseWindowsOn(const std::string& display) {
+    ::Display* x = XOpenDisplay(display.c_str());
     if (!x) return false;
     Atom pidAtom = XInternAtom(x, "_NET_WM_PID", True), protocols = XInternAtom(x, "WM_PROTOCOLS", False),
          del = XInternAtom(x, "WM_DELETE_WINDOW", False);
@@ -453,7 +455,7 @@ bool CloseWindowOf(pid_t pid) {
             unsigned char* data = nullptr;
             if (XGetWindowProperty(x, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
                                    &after, &data) == Success &&
-                data && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
+                data && items == 1) {
                 XEvent e{};
                 e.xclient.type = ClientMessage;
                 e.xclient.window = children[i];
@@ -487,8 +489,7 @@ TEST(CliWindow, WithoutADisplayAWindowIsRefusedInOneLineAndPlayRunsHeadless) {
 }
 
 TEST(CliWindow, AWindowedRunIsTheSameEveryTimeAndAsTheHeadlessOne) {
-    if (std::system("command -v xvfb-run >/dev/null") != 0)
-        GTEST_SKIP() << "no xvfb-run (./zuno installs xvfb)";
+    if (!HasXvfbRun()) GTEST_SKIP() << "no xvfb-run (./zuno installs xvfb)";
     engine::test::TempDir dir;
     // A display of its own: on a shared one another test's window may take the focus, which
     // pauses the game as it should.
@@ -515,14 +516,16 @@ TEST(CliWindow, AWindowedRunIsTheSameEveryTimeAndAsTheHeadlessOne) {
 }
 
 TEST(CliWindow, ClosingTheWindowQuitsWithTheSaveWritten) {
-    if (!TestDisplay()) GTEST_SKIP() << "no display: run under ./zuno test, which starts Xvfb";
+    if (!HasXvfbRun()) GTEST_SKIP() << "no xvfb-run (./zuno installs xvfb)";
     engine::test::TempDir data;
+    // A display of its own, so that no other test's window takes the focus (which pauses the game).
+    const std::string number = std::to_string(200 + getpid() % 700), display = ":" + number;
     Running run(
         {"play", "--window", "--scene", "Level", "--content", kContent, "--data-dir", data.path().string()},
-        true);
+        {"xvfb-run", "-n", number, "-s", "-screen 0 640x1024x24 -ac"});
     ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
     bool sent = false;
-    for (int i = 0; i < 100 && !(sent = CloseWindowOf(run.pid)); ++i) usleep(50000);
+    for (int i = 0; i < 100 && !(sent = CloseWindowsOn(display)); ++i) usleep(50000);
     ASSERT_TRUE(sent) << "no window of the run was found";
     EXPECT_EQ(run.Wait(), 0) << run.output;
     ExpectInOrder(run.output, {"Quitting: the window was closed", "Ran "});
