@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/platform/Platform.h"
 #include "engine/present/Display.h"
 #include "engine/present/Gl.h"
 #include "engine/present/SceneRenderer.h"
@@ -19,7 +20,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/platform/Platform.h"
 #include "engine/testing/TestWorld.h"
 #include "game/GameTypes.h"
 
@@ -43,7 +43,7 @@ struct Scene {
         if (!display && error.empty()) error = "no display (run under xvfb-run -a)";
         GameObject* cam = GameObject::Create("Camera");
         cam->tag = "MainCamera";
-        cam->transform().SetPosition({0, 10, -45});
+        cam->transform().SetPosition({0, 10, -70});
         cam->transform().SetEulerAngles({12, 0, 0});
         cam->AddComponent<Camera>();
         GameObject* sun = GameObject::Create("Sun");
@@ -94,16 +94,20 @@ void BM_RawGlLoop2000(benchmark::State& state) {
     MeshCache& meshes = r.meshes();
     Matrix4x4 viewProj =
         SceneRenderer::ViewProjection(*SceneRenderer::ViewCamera(s.tw.world()), 540.0f / 960.0f);
+    // In the renderer's order: by shape as the shapes are numbered (sphere, capsule, cube).
+    const int order[3] = {1, 2, 0};
     std::vector<float> instances;
     int counts[3] = {0, 0, 0};
-    for (int shape = 0; shape < 3; ++shape)
+    for (int shape : order)
         for (int i = shape; i < kRenderers; i += 3) {
             Transform& t = s.tw.world().Find("Shape" + std::to_string(i))->transform();
             Matrix4x4 m = Matrix4x4::TRS(t.position(), t.rotation(), t.lossyScale());
             instances.insert(instances.end(), m.m, m.m + 16);
-            instances.insert(instances.end(), {0.5f, 0.5f, 0.8f, 1});
+            instances.insert(instances.end(), {static_cast<float>(i % 7) / 7, 0.5f, 0.8f, 1});
             ++counts[shape];
         }
+    Vector3 sun = s.tw.world().Find("Sun")->transform().forward();
+    const float sunDir[12] = {sun.x, sun.y, sun.z}, sunColor[12] = {1, 1, 1};
     const float zeros[32] = {};
     for (auto _ : state) {
         glDisable(GL_SCISSOR_TEST);
@@ -114,13 +118,17 @@ void BM_RawGlLoop2000(benchmark::State& state) {
         glEnable(GL_SCISSOR_TEST);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
         lit.Use();
         glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
         glUniform3f(lit.Uniform("uAmbient"), 0.25f, 0.25f, 0.25f);
         glUniform1i(lit.Uniform("uDirectionalCount"), 1);
-        glUniform3fv(lit.Uniform("uDirectionalDir"), 4, zeros);
-        glUniform3fv(lit.Uniform("uDirectionalColor"), 4, zeros);
+        glUniform3fv(lit.Uniform("uDirectionalDir"), 4, sunDir);
+        glUniform3fv(lit.Uniform("uDirectionalColor"), 4, sunColor);
         glUniform1i(lit.Uniform("uPointCount"), 0);
         glUniform4fv(lit.Uniform("uPointPosition"), 8, zeros);
         glUniform3fv(lit.Uniform("uPointColor"), 8, zeros);
@@ -128,7 +136,7 @@ void BM_RawGlLoop2000(benchmark::State& state) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
                      instances.data(), GL_STREAM_DRAW);
         size_t first = 0;
-        for (int shape = 0; shape < 3; ++shape) {
+        for (int shape : order) {
             const MeshCache::GpuMesh* gpu = meshes.Get(kShapes[shape]);
             glBindVertexArray(gpu->vao);
             const GLsizei stride = MeshCache::kInstanceFloats * sizeof(float);

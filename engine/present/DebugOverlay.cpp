@@ -17,7 +17,8 @@ namespace engine {
 
 DebugOverlay::DebugOverlay(Window& window) {
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.glContext());
@@ -25,13 +26,15 @@ DebugOverlay::DebugOverlay(Window& window) {
 }
 
 DebugOverlay::~DebugOverlay() {
+    ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
+    ImGui::DestroyContext(context_);
 }
 
 bool DebugOverlay::Handle(const SDL_Event& e) {
     if (!visible_) return false;
+    ImGui::SetCurrentContext(context_);
     ImGui_ImplSDL2_ProcessEvent(&e);
     const ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
@@ -102,6 +105,7 @@ void DebugOverlay::Draw(World& world, int width, int height) {
     }
     lastTick_ = now;
     if (!visible_) return;
+    ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 
 union SDL_Event;
+struct ImGuiContext;
 
 namespace engine {
 
@@ -37,6 +38,8 @@ private:
     void Tree(GameObject& go);
     void Inspector(GameObject& go);
 
+    // Each overlay has its own context, so that two windows in one process do not share one.
+    ImGuiContext* context_ = nullptr;
     bool visible_ = false;
     std::array<float, kFrames> frames_{};
     int next_ = 0;
