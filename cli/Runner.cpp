@@ -23,6 +23,8 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Platform.h"
+#include "engine/present/Display.h"
+#include "engine/present/FramePacer.h"
 #include "engine/present/SdlAudioOutput.h"
 #include "engine/reflect/ReadContext.h"
 #include "engine/reflect/StateHash.h"
@@ -78,6 +80,34 @@ std::optional<int64_t> FramesToRun(const PlayOptions& o, std::string& error) {
     }
     return static_cast<int64_t>(n);
 }
+
+// The window the options ask for, or null to run headless (having said why when it was wanted).
+// Sets failed when the run must not go on without one.
+std::unique_ptr<engine::Window> OpenWindow(const PlayOptions& o, bool& failed) {
+    failed = false;
+    if (o.window == WindowMode::Headless) return nullptr;
+    if (!engine::Window::DisplayAvailable()) {
+        // SDL would fall back to drawing off screen, which is no window to play in.
+        if (o.window == WindowMode::Window) {
+            std::fprintf(stderr,
+                         "zuno play: --window: no display to open a window on (DISPLAY is not set)\n");
+            failed = true;
+        } else {
+            std::fprintf(stderr, "zuno play: no display; running headless\n");
+        }
+        return nullptr;
+    }
+    std::string error;
+    auto window = engine::Window::Open({}, error);
+    if (window) return window;
+    if (o.window == WindowMode::Window) {
+        std::fprintf(stderr, "zuno play: --window: cannot open a window: %s\n", error.c_str());
+        failed = true;
+    } else {
+        std::fprintf(stderr, "zuno play: cannot open a window (%s); running headless\n", error.c_str());
+    }
+    return nullptr;
+}
 } // namespace
 
 int Play(const PlayOptions& o) {
@@ -87,6 +117,15 @@ int Play(const PlayOptions& o) {
         std::fprintf(stderr, "zuno play: %s\n", optionError.c_str());
         return 2;
     }
+    bool windowFailed = false;
+    std::unique_ptr<engine::Window> window = OpenWindow(o, windowFailed);
+    if (windowFailed) return 1;
+    if (!window && !o.screenshots.empty()) {
+        std::fprintf(stderr, "zuno play: --screenshot needs a window\n");
+        return 1;
+    }
+    // Played in a window with no length and no frame time, the game runs in real time until closed.
+    const bool realTime = window && o.frames < 0 && o.seconds < 0 && !o.dtGiven;
     // Each line reaches a pipe as it is logged, so whoever watches or stops a run sees it all.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     QuitSignals signals;
@@ -108,10 +147,15 @@ int Play(const PlayOptions& o) {
     fs::path dataDir = ResolveDataDir(o.dataDir);
     Platform::SetStore(KeyValueStore::Open(dataDir));
 
-    World world(std::make_unique<FixedClock>(o.dt));
+    World world(realTime ? std::unique_ptr<Clock>(std::make_unique<SystemClock>())
+                         : std::unique_ptr<Clock>(std::make_unique<FixedClock>(o.dt)));
+    std::unique_ptr<Display> display = window ? Display::Open(world, std::move(window)) : nullptr;
+    if (display)
+        for (const ScreenshotRequest& s : o.screenshots) display->RequestScreenshot(s.frame, s.path);
     SceneManager::For(world).SetContent(std::make_shared<ContentDatabase>(o.content));
     if (audioOut) AudioWorld::For(world).AddSink(std::move(audioOut));
-    if (o.speakers) OpenSpeakers(world);
+    // A window is heard as well as seen.
+    if (o.speakers || display) OpenSpeakers(world);
     tape.Attach(world);
     std::string scene = o.scene.empty() ? StartScene(SceneManager::For(world).content()) : o.scene;
     if (scene.empty()) {
@@ -124,12 +168,23 @@ int Play(const PlayOptions& o) {
         return 1;
     }
     Autoplay bot;
-    for (int64_t i = 0; i < *frames && !Application::quitRequested() && !QuitSignals::received(); ++i) {
+    FramePacer pacer;
+    bool closed = false;
+    for (int64_t i = 0;
+         (realTime || i < *frames) && !Application::quitRequested() && !QuitSignals::received(); ++i) {
+        if (display) {
+            // A paused game (the window lost focus) steps no frames until it is back.
+            while (display->PumpEvents() && display->paused() && !QuitSignals::received())
+                display->WaitForEvents(100);
+            if ((closed = display->closed())) break;
+        }
         world.Step();
         if (o.autoplay) bot.AfterFrame();
+        if (display) pacer.Wait(Application::targetFrameRate());
     }
     const int quitSignal = QuitSignals::received();
     if (quitSignal) Log::Info(std::string("Quitting on ") + QuitSignals::Name(quitSignal));
+    if (closed) Log::Info("Quitting: the window was closed");
     world.SendApplicationQuit();
     // Whatever the quit event left unsaved; a save that just failed is not reported twice.
     Platform::store().Save();
@@ -140,11 +195,22 @@ int Play(const PlayOptions& o) {
     std::snprintf(line, sizeof line, "Ran %" PRId64 " frames, %.3f s of game time; state hash %016" PRIx64,
                   world.time().frameCount, world.time().time, StateHash(world));
     Log::Info(line);
+    int shotsMissing = 0;
+    if (display) {
+        for (const ScreenshotRequest& s : o.screenshots)
+            if (s.frame > world.time().frameCount) {
+                std::fprintf(stderr, "zuno play: no screenshot %s: the run ended before frame %" PRId64 "\n",
+                             s.path.string().c_str(), s.frame);
+                ++shotsMissing;
+            }
+        shotsMissing += static_cast<int>(display->screenshotErrors().size());
+        display.reset();
+    }
     Log::RemoveSink(&console);
     Platform::Reset();
     int64_t errors = Log::errorCount() - errorsBefore;
-    const bool failed = (o.strict && errors > 0) || !recorded;
-    if (failed) std::fprintf(stderr, "zuno: %" PRId64 " error(s) were logged\n", errors);
+    const bool failed = (o.strict && errors > 0) || !recorded || shotsMissing > 0;
+    if (o.strict && errors > 0) std::fprintf(stderr, "zuno: %" PRId64 " error(s) were logged\n", errors);
     // As a shell reports a program the signal ended, though this one quit cleanly.
     if (quitSignal) return 128 + quitSignal;
     return failed ? 1 : 0;

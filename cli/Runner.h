@@ -1,15 +1,26 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zuno {
+
+// Auto: a window when a display is there, else headless.
+enum class WindowMode { Auto, Headless, Window };
+
+struct ScreenshotRequest {
+    int64_t frame = 0;
+    std::filesystem::path path;
+};
 
 struct PlayOptions {
     std::string scene;
     int frames = -1;
     double seconds = -1;
     double dt = 1.0 / 60.0;
+    bool dtGiven = false; // a window runs on the real clock unless --dt, --frames or --seconds is given
     int seed = 1;
     std::string dataDir;
     std::filesystem::path content;
@@ -19,9 +30,12 @@ struct PlayOptions {
     bool speakers = false;             // the sound on the audio device too
     std::filesystem::path recordInput; // the input the run received, as an input script
     std::filesystem::path replay;      // an input script played as the player's input
+    WindowMode window = WindowMode::Auto;
+    std::vector<ScreenshotRequest> screenshots;
 };
 
-// Runs the game headless and prints the engine log with frame and game-time prefixes.
+// Runs the game, in a window or headless, and prints the engine log with frame and game-time
+// prefixes.
 int Play(const PlayOptions& options);
 // Loads every scene, template and asset of a content folder; prints each error.
 int Check(const std::filesystem::path& content);

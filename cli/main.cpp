@@ -18,14 +18,33 @@ const CLI::Validator kFinite(
 // An empty value would quietly stand for the default (the real save folder, say).
 const CLI::Validator
     kNotEmpty([](std::string& s) { return s.empty() ? std::string("must not be empty") : ""; }, "");
+
+// "FRAME:PATH", FRAME a frame number from 1.
+bool ParseScreenshot(const std::string& s, zuno::ScreenshotRequest& out) {
+    auto colon = s.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == s.size()) return false;
+    char* end = nullptr;
+    long long frame = std::strtoll(s.c_str(), &end, 10);
+    if (end != s.c_str() + colon || frame < 1) return false;
+    out = {frame, s.substr(colon + 1)};
+    return true;
+}
+
+const CLI::Validator kScreenshot(
+    [](std::string& s) {
+        zuno::ScreenshotRequest r;
+        return ParseScreenshot(s, r) ? std::string() : "expected FRAME:PATH with FRAME from 1, got " + s;
+    },
+    "FRAME:PATH");
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"zuno: the game, headless"};
+    CLI::App app{"zuno: the game"};
     app.require_subcommand(1);
 
     zuno::PlayOptions play;
-    auto* playCmd = app.add_subcommand("play", "run the game headless from a scene");
+    auto* playCmd =
+        app.add_subcommand("play", "run the game from a scene, in a window when there is a display");
     playCmd
         ->add_option("--scene", play.scene, "scene to start from (default: the start scene of the content)")
         ->check(kNotEmpty);
@@ -35,9 +54,9 @@ int main(int argc, char** argv) {
         ->check(kFinite)
         ->check(CLI::NonNegativeNumber)
         ->excludes(framesOpt);
-    playCmd->add_option("--dt", play.dt, "fixed frame time in seconds")
-        ->check(kFinite)
-        ->check(CLI::Range(0.0001, 1.0));
+    auto* dtOpt = playCmd->add_option("--dt", play.dt, "fixed frame time in seconds")
+                      ->check(kFinite)
+                      ->check(CLI::Range(0.0001, 1.0));
     playCmd->add_option("--seed", play.seed, "seed of the random numbers");
     playCmd
         ->add_option("--data-dir", play.dataDir,
@@ -57,6 +76,17 @@ int main(int argc, char** argv) {
     playCmd
         ->add_option("--replay", play.replay, "play an input script (a recorded run) as the player's input")
         ->check(kNotEmpty);
+    bool headless = false, windowed = false;
+    auto* headlessOpt =
+        playCmd->add_flag("--headless", headless, "run without a window, printing the log only");
+    playCmd->add_flag("--window", windowed, "insist on a window: fail when none can be opened")
+        ->excludes(headlessOpt);
+    std::vector<std::string> screenshots;
+    playCmd
+        ->add_option("--screenshot", screenshots,
+                     "write a PNG of the window at frame FRAME (from 1) to PATH; may be repeated")
+        ->check(kScreenshot)
+        ->excludes(headlessOpt);
 
     std::string checkDir;
     auto* checkCmd = app.add_subcommand("check", "report every error in a content folder");
@@ -71,6 +101,11 @@ int main(int argc, char** argv) {
     try {
         if (*playCmd) {
             if (play.content.empty()) play.content = zuno::DefaultContentFolder();
+            play.dtGiven = dtOpt->count() > 0;
+            play.window = headless   ? zuno::WindowMode::Headless
+                          : windowed ? zuno::WindowMode::Window
+                                     : zuno::WindowMode::Auto;
+            for (const std::string& s : screenshots) ParseScreenshot(s, play.screenshots.emplace_back());
             return zuno::Play(play);
         }
         if (*checkCmd)

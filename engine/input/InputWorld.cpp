@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/UIPointer.h"
 
 namespace engine {
 
@@ -52,7 +53,7 @@ Channel ChannelOf(const InputEvent& e) {
 }
 } // namespace
 
-InputWorld::InputWorld(World& world) : world_(world) {
+InputWorld::InputWorld(World& world) : world_(world), pointer_(std::make_unique<UIPointer>()) {
     using S = InputAxis::Source;
     DefineAxis({"Horizontal", S::Keys, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::A, KeyCode::D});
     DefineAxis({"Vertical", S::Keys, KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::S, KeyCode::W});
@@ -68,6 +69,12 @@ InputWorld::InputWorld(World& world) : world_(world) {
     DefineButton("Jump", {KeyCode::Space});
     DefineButton("Submit", {KeyCode::Return});
     DefineButton("Cancel", {KeyCode::Escape});
+}
+
+InputWorld::~InputWorld() = default;
+
+bool InputWorld::StartedOverUI(int finger) const {
+    return pointer_->StartedOverUI(finger);
 }
 
 InputWorld* InputWorld::Current() {
@@ -181,6 +188,7 @@ void InputWorld::Run(FramePhase, World& world) {
     }
     UpdateButtons();
     UpdateAxes(dt);
+    pointer_->Process(world, *this);
 }
 
 void InputWorld::FeedScripts(std::vector<InputEvent>& out, float dt) {

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class UIPointer;
+
 // A named axis. Keyboard axes ease toward their keys like a stick would (sensitivity up, gravity
 // back to 0, snapping through 0 when the direction flips); mouse axes follow the pointer's movement.
 struct InputAxis {
@@ -37,6 +39,7 @@ struct InputAxis {
 class InputWorld final : public WorldSystem {
 public:
     explicit InputWorld(World& world);
+    ~InputWorld() override;
     static InputWorld& For(World& world);
     // The current world's input, or null when no world runs.
     static InputWorld* Current();
@@ -85,6 +88,11 @@ public:
     float VirtualAxis(std::string_view name, bool& known) const;
 
     void WarnOnce(const std::string& what) const;
+
+    // Presses on the UI, made at the end of each input phase; see UIPointer.
+    const UIPointer& uiPointer() const { return *pointer_; }
+    // Whether the touch of that finger (-1: the left mouse button) went down on the UI.
+    bool StartedOverUI(int finger) const;
 
 private:
     struct KeyState {
@@ -137,6 +145,7 @@ private:
     std::unique_ptr<InputScript> recording_;
     int recordFrame_ = 0;
     mutable std::set<std::string, std::less<>> warned_;
+    std::unique_ptr<UIPointer> pointer_;
 };
 
 } // namespace engine

@@ -38,6 +38,8 @@ void TouchGestureDetector::Update() {
     Ref<TouchGestureDetector> self(this);
     for (const Touch& t : touches) {
         if (!self) return;
+        // A finger that landed on the HUD is the HUD's.
+        if (input.StartedOverUI(t.fingerId)) continue;
         switch (t.phase) {
         case TouchPhase::Began:
             touchDown.Raise(t);
@@ -52,7 +54,7 @@ void TouchGestureDetector::Update() {
             break;
         }
     }
-    if (!touches.empty()) return;
+    if (!touches.empty() || input.StartedOverUI(-1)) return;
     Vector2 pointer = input.mousePosition();
     if (input.MouseButton(0, Edge::Down))
         mouseDown.Raise(pointer);

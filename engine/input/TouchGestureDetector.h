@@ -13,6 +13,7 @@ namespace engine {
 //   touchUp    — a touch ended or was canceled;
 //   mouseDown  — the left button went down; mouseHeld — every later frame it stays down;
 //   mouseUp    — it was released. Mouse events come only while no finger is on the screen.
+// A touch or mouse press that went down on the UI (see UIPointer) raises nothing.
 // Game components subscribe when enabled and unsubscribe when disabled:
 //   void OnEnable() override {
 //       auto& g = TouchGestureDetector::Instance();

@@ -14,14 +14,14 @@ bool VirtualJoystick::InRegion(Vector2 p) const {
 
 void VirtualJoystick::TryBegin(InputWorld& input) {
     for (const Touch& t : input.touches())
-        if (t.phase == TouchPhase::Began && InRegion(t.position)) {
+        if (t.phase == TouchPhase::Began && InRegion(t.position) && !input.StartedOverUI(t.fingerId)) {
             dragging_ = true;
             finger_ = t.fingerId;
             origin_ = dynamicCenter ? t.position : center;
             return;
         }
     if (input.touches().empty() && input.MouseButton(0, InputWorld::Edge::Down) &&
-        InRegion(input.mousePosition())) {
+        InRegion(input.mousePosition()) && !input.StartedOverUI(-1)) {
         dragging_ = true;
         finger_ = -1;
         origin_ = dynamicCenter ? input.mousePosition() : center;

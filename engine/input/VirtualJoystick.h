@@ -11,10 +11,10 @@ namespace engine {
 class InputWorld;
 
 // An on-screen stick. A touch (or, with no finger down, a left-mouse drag) that begins inside the
-// region grabs it; while held, the offset from the stick's centre divided by the radius (at most
-// length 1) sets the virtual axes; letting go recentres the stick and sets both axes to 0.
-// With a dynamic centre the stick centres where the drag began; otherwise at `center`.
-// Positions in screen pixels, origin at the bottom left, y up.
+// region, and not on the UI, grabs it; while held, the offset from the stick's centre divided by the radius
+// (at most length 1) sets the virtual axes; letting go recentres the stick and sets both axes to 0. With a
+// dynamic centre the stick centres where the drag began; otherwise at `center`. Positions in screen pixels,
+// origin at the bottom left, y up.
 class VirtualJoystick : public Component {
 public:
     float radius = 100;

@@ -1,6 +1,6 @@
 #include "engine/present/SdlAudioOutput.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 

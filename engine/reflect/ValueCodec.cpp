@@ -208,6 +208,20 @@ Json JsonCodec<Color>::Write(const Color& c, WriteContext&) {
         {"r", FloatToJson(c.r)}, {"g", FloatToJson(c.g)}, {"b", FloatToJson(c.b)}, {"a", FloatToJson(c.a)}};
 }
 
+void JsonCodec<Rect>::Read(const Json& j, Rect& out, ReadContext& ctx) {
+    static const char* names[] = {"x", "y", "width", "height"};
+    float v[4] = {out.x, out.y, out.width, out.height};
+    if (ReadFloatArray(j, v, 4, 4, names, ctx, "a rectangle [x, y, width, height]"))
+        out = {v[0], v[1], v[2], v[3]};
+}
+
+Json JsonCodec<Rect>::Write(const Rect& r, WriteContext&) {
+    return Json{{"x", FloatToJson(r.x)},
+                {"y", FloatToJson(r.y)},
+                {"width", FloatToJson(r.width)},
+                {"height", FloatToJson(r.height)}};
+}
+
 void JsonCodec<Quaternion>::Read(const Json& j, Quaternion& out, ReadContext& ctx) {
     // Three numbers are Euler angles in degrees; four are the quaternion itself.
     static const char* names[] = {"x", "y", "z", "w"};

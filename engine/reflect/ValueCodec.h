@@ -16,6 +16,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Gradient.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/Json.h"
@@ -37,6 +38,10 @@ concept HasJsonCodec = requires(const Json& j, T& v, const T& cv, ReadContext& r
 template <> struct JsonCodec<Color> {
     static void Read(const Json& j, Color& out, ReadContext& ctx);
     static Json Write(const Color& c, WriteContext& ctx);
+};
+template <> struct JsonCodec<Rect> {
+    static void Read(const Json& j, Rect& out, ReadContext& ctx);
+    static Json Write(const Rect& r, WriteContext& ctx);
 };
 template <> struct JsonCodec<Quaternion> {
     static void Read(const Json& j, Quaternion& out, ReadContext& ctx);

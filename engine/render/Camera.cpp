@@ -115,7 +115,9 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("depth", &Camera::depth);
+        .Field("depth", &Camera::depth)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("rect", &Camera::rect);
 }
 
 } // namespace engine

@@ -2,7 +2,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeIdentity.h"
+#include "engine/math/Color.h"
 #include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -18,6 +20,10 @@ public:
     bool orthographic = false;
     float orthographicSize = 5; // half the view's height in world units
     float depth = 0;
+    // What a window fills the view with before drawing.
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
+    // The part of the window the view takes, in viewport units.
+    Rect rect{0, 0, 1, 1};
 
     // The first enabled camera on an active object tagged "MainCamera", in the order they were
     // enabled; null when there is none.

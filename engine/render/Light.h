@@ -20,6 +20,9 @@ public:
     float spotAngle = 30; // degrees
     LightShadows shadows = LightShadows::None;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Reflect(TypeBuilder<Light>& t);
 };
 

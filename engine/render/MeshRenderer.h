@@ -8,6 +8,9 @@ namespace engine {
 // Draws the mesh of the object's MeshFilter with its materials.
 class MeshRenderer : public Renderer {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Reflect(TypeBuilder<MeshRenderer>& t);
 };
 

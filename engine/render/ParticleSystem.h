@@ -43,6 +43,8 @@ public:
     bool isPaused() const { return paused_; }
     bool isStopped() const { return !playing_ && !paused_; }
     int particleCount() const { return static_cast<int>(remaining_.size()); }
+    // The lifetime left of each live particle, for a viewer to draw them.
+    const std::vector<float>& particleTimesLeft() const { return remaining_; }
     // Live particles, or more to come.
     bool IsAlive() const { return !remaining_.empty() || isEmitting(); }
     // Seconds into the current pass.

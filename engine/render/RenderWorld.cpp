@@ -26,6 +26,14 @@ void RenderWorld::Remove(Camera& camera) {
     Erase(cameras_, &camera);
 }
 
+void RenderWorld::Remove(MeshRenderer& renderer) {
+    Erase(meshRenderers_, &renderer);
+}
+
+void RenderWorld::Remove(Light& light) {
+    Erase(lights_, &light);
+}
+
 void RenderWorld::Remove(ParticleSystem& system) {
     Erase(particles_, &system);
 }

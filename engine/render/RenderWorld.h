@@ -9,6 +9,8 @@
 namespace engine {
 
 class Camera;
+class Light;
+class MeshRenderer;
 class ParticleSystem;
 class TrailRenderer;
 class QualityLevels;
@@ -16,7 +18,8 @@ class QualityProfile;
 
 enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer };
 
-// The render side of one world: its cameras, the particle systems and trails it simulates at the
+// The render side of one world: its cameras, mesh renderers and lights (each in the order they were
+// enabled, for a window to draw), the particle systems and trails it simulates at the
 // end of every frame (in game time, after LateUpdate has moved things), and the screen, quality and
 // application settings that Screen, QualitySettings and Application read.
 class RenderWorld : public WorldSystem {
@@ -58,6 +61,14 @@ public:
     const std::vector<Camera*>& cameras() const { return cameras_; }
     void Add(Camera& camera) { cameras_.push_back(&camera); }
     void Remove(Camera& camera);
+    const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
+    void Add(MeshRenderer& renderer) { meshRenderers_.push_back(&renderer); }
+    void Remove(MeshRenderer& renderer);
+    const std::vector<Light*>& lights() const { return lights_; }
+    void Add(Light& light) { lights_.push_back(&light); }
+    void Remove(Light& light);
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+    const std::vector<TrailRenderer*>& trails() const { return trails_; }
     void Add(ParticleSystem& system) { particles_.push_back(&system); }
     void Remove(ParticleSystem& system);
     void Add(TrailRenderer& trail) { trails_.push_back(&trail); }
@@ -69,6 +80,8 @@ public:
 
 private:
     std::vector<Camera*> cameras_;
+    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<Light*> lights_;
     std::vector<ParticleSystem*> particles_;
     std::vector<TrailRenderer*> trails_;
 };

@@ -13,7 +13,7 @@ class Button : public Selectable {
 public:
     UiEvent<> onClick;
 
-    // A press: runs onClick when the button is active, enabled and interactable; false otherwise.
+    // A press: runs onClick when the button can be pressed (CanBePressed); false otherwise.
     bool Click();
 
     static void Reflect(TypeBuilder<Button>& t);

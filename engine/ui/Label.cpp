@@ -8,6 +8,7 @@ void Label::Reflect(TypeBuilder<Label>& t) {
     t.Base<Graphic>()
         .Field("text", &Label::text)
         .Field("fontSize", &Label::fontSize)
+        .Field("alignment", &Label::alignment)
         .Method("SetText", &Label::SetText);
 }
 

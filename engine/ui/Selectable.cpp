@@ -10,6 +10,10 @@ bool Selectable::IsInteractable() const {
     return interactable && CanvasGroup::AllowsInteraction(gameObject());
 }
 
+bool Selectable::CanBePressed() const {
+    return isActiveAndEnabled() && IsInteractable() && CanvasGroup::AllowsRaycasts(gameObject());
+}
+
 void Selectable::Reflect(TypeBuilder<Selectable>& t) {
     t.Field("interactable", &Selectable::interactable);
 }

@@ -12,8 +12,9 @@ public:
 
     // Its own flag, and no canvas group above says otherwise.
     bool IsInteractable() const;
-    // Active, enabled and interactable: a press would reach it.
-    bool CanBePressed() const { return isActiveAndEnabled() && IsInteractable(); }
+    // Active, enabled, interactable, and no canvas group above lets presses through: a press would
+    // reach it. The pointer, presses by name and Click all go by this.
+    bool CanBePressed() const;
 
     static void Reflect(TypeBuilder<Selectable>& t);
 

@@ -15,7 +15,7 @@ public:
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
-    // A press: flips the state when active, enabled and interactable; false otherwise.
+    // A press: flips the state when it can be pressed (CanBePressed); false otherwise.
     bool Click();
 
     static void Reflect(TypeBuilder<Toggle>& t);

@@ -2,19 +2,34 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
 
+namespace {
+Vector2 ScreenSize(const World& world) {
+    const RenderWorld* r = RenderWorld::Find(world);
+    return {static_cast<float>(r ? r->screen.width : RenderWorld::kDefaultWidth),
+            static_cast<float>(r ? r->screen.height : RenderWorld::kDefaultHeight)};
+}
+} // namespace
+
+float UIRect::canvasScale() const {
+    Vector2 size = ScreenSize(gameObject().world());
+    return std::sqrt(size.x / static_cast<float>(RenderWorld::kDefaultWidth) * size.y /
+                     static_cast<float>(RenderWorld::kDefaultHeight));
+}
+
 Rect UIRect::ParentRect() const {
     for (Transform* p = transform().parent(); p; p = p->parent())
-        if (auto* r = p->gameObject().GetComponent<UIRect>()) return r->ScreenRect();
-    RenderWorld* world = RenderWorld::Find(gameObject().world());
-    float w = static_cast<float>(world ? world->screen.width : RenderWorld::kDefaultWidth);
-    float h = static_cast<float>(world ? world->screen.height : RenderWorld::kDefaultHeight);
-    return {0, 0, w, h};
+        if (auto* r = p->gameObject().GetComponent<UIRect>()) return r->CanvasRect();
+    Vector2 size = ScreenSize(gameObject().world());
+    float scale = canvasScale();
+    return {0, 0, size.x / scale, size.y / scale};
 }
 
 Rect UIRect::rect() const {
@@ -24,7 +39,7 @@ Rect UIRect::rect() const {
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Rect UIRect::ScreenRect() const {
+Rect UIRect::CanvasRect() const {
     Rect parent = ParentRect();
     Vector2 lo{parent.x + anchorMin.x * parent.width, parent.y + anchorMin.y * parent.height};
     Vector2 hi{parent.x + anchorMax.x * parent.width, parent.y + anchorMax.y * parent.height};
@@ -32,6 +47,12 @@ Rect UIRect::ScreenRect() const {
     Vector2 at{lo.x + (hi.x - lo.x) * pivot.x + anchoredPosition.x,
                lo.y + (hi.y - lo.y) * pivot.y + anchoredPosition.y};
     return {at.x - pivot.x * size.x, at.y - pivot.y * size.y, size.x, size.y};
+}
+
+Rect UIRect::ScreenRect() const {
+    Rect c = CanvasRect();
+    float s = canvasScale();
+    return {c.x * s, c.y * s, c.width * s, c.height * s};
 }
 
 void UIRect::Reflect(TypeBuilder<UIRect>& t) {

@@ -2,13 +2,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeIdentity.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
-#include "engine/ui/Rect.h"
 
 namespace engine {
 
 // Where a UI element sits: anchors as fractions of the parent element's rectangle (the screen for a
 // top element), a size added to the anchors' span and a position of the pivot from the anchors.
+// Sizes and positions are in units of the portrait phone the layouts are authored for
+// (1080 × 1920): on another screen they scale by canvasScale(), so a layout keeps its look.
 //   {"type": "UIRect", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
 //    "anchoredPosition": [40, -40], "sizeDelta": [200, 80]}}
 class UIRect : public Component {
@@ -23,10 +25,15 @@ public:
     Rect rect() const;
     // On the screen, in pixels from the bottom left.
     Rect ScreenRect() const;
+    // Screen pixels per layout unit: the geometric mean of the width and height ratios to the
+    // reference screen, 1 on it.
+    float canvasScale() const;
 
     static void Reflect(TypeBuilder<UIRect>& t);
 
 private:
+    // In layout units, from the bottom left of the screen.
+    Rect CanvasRect() const;
     Rect ParentRect() const;
 };
 

@@ -18,6 +18,16 @@ void RegisterUiTypes() {
     TypeRegistry::RegisterEnum<FillMethod>(
         {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
 
+    TypeRegistry::RegisterEnum<TextAnchor>({{"UpperLeft", 0},
+                                            {"UpperCenter", 1},
+                                            {"UpperRight", 2},
+                                            {"MiddleLeft", 3},
+                                            {"MiddleCenter", 4},
+                                            {"MiddleRight", 5},
+                                            {"LowerLeft", 6},
+                                            {"LowerCenter", 7},
+                                            {"LowerRight", 8}});
+
     TypeRegistry::Register<UIRect>("UIRect");
     TypeRegistry::Register<Graphic>("Graphic");
     TypeRegistry::Register<Image>("Image");

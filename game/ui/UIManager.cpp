@@ -22,6 +22,7 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
         .Field("option1ButtonSelected", &UIManager::option1ButtonSelected)
         .Field("option2ButtonSelected", &UIManager::option2ButtonSelected)
         .Field("option3ButtonSelected", &UIManager::option3ButtonSelected)
+        .Field("countDownLabel", &UIManager::countDownLabel)
         .Method("ChooseOption", &UIManager::ChooseOption)
         .Method("ChangeCharacterHealthBar", &UIManager::ChangeCharacterHealthBar)
         .Method("GameOver", &UIManager::GameOver)
@@ -59,11 +60,13 @@ void UIManager::UpdateCountDownTimer() {
     GameManager* gm = _gameManager.get();
     if (gm && gm->_levelManager)
         countDownText = std::to_string(static_cast<int>(gm->_levelManager->countDownTimerDecrease));
+    if (engine::Label* label = countDownLabel.get()) label->text = countDownText;
 }
 
 void UIManager::HideCountDownTimer() {
     Refresh("HideCountDownTimer");
     countDownText.clear();
+    if (engine::Label* label = countDownLabel.get()) label->text.clear();
 }
 
 void UIManager::GameOver(int reason) {

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeIdentity.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "game/data/Enums.h"
 
 namespace game {
@@ -19,6 +20,8 @@ public:
     engine::Ref<GameManager> _gameManager;
     engine::Ref<engine::Button> option1Button, option2Button, option3Button;
     engine::Ref<engine::GameObject> option1ButtonSelected, option2ButtonSelected, option3ButtonSelected;
+    // Shows the countdown; optional.
+    engine::Ref<engine::Label> countDownLabel;
 
     void OnEnable() override;
 

@@ -19,6 +19,9 @@
 #include "engine/testing/StoreFiles.h"
 #include "engine/testing/TestWorld.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 struct CliRun {
@@ -26,9 +29,10 @@ struct CliRun {
     std::string out;
 };
 
-// env: variable settings for the run ("HOME=/tmp/x"), put before the command.
+// env: variable settings for the run ("HOME=/tmp/x"), put before the command. The run has no display
+// (so it is headless) unless env names one.
 CliRun Cli(const std::string& args, const std::string& env = "") {
-    std::string cmd = env.empty() ? "" : "env " + env + " ";
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " ";
     cmd.append(ZUNO_CLI_PATH).append(" ").append(args).append(" 2>&1");
     FILE* p = popen(cmd.c_str(), "r");
     CliRun r{-1, ""};
@@ -262,8 +266,12 @@ void ExpectInOrder(const std::string& out, std::initializer_list<const char*> li
 // The command line tool running with its output on a pipe.
 class Running {
 public:
-    explicit Running(const std::vector<std::string>& args) {
+    // Headless, unless launcher starts the game (xvfb-run with its options, say): then on the display
+    // it gives.
+    explicit Running(const std::vector<std::string>& args, std::vector<std::string> launcher = {}) {
+        const bool window = !launcher.empty();
         std::vector<char*> argv;
+        for (auto& a : launcher) argv.push_back(a.data());
         std::string path = ZUNO_CLI_PATH;
         argv.push_back(path.data());
         std::vector<std::string> copy = args;
@@ -279,10 +287,14 @@ public:
             close(fds[1]);
             // The signals arrive as a desktop session sends them, whatever the test runner set.
             for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, SIG_DFL);
+            if (!window) {
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+            }
             sigset_t none;
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, nullptr);
-            execv(argv[0], argv.data());
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         close(fds[1]);
@@ -435,7 +447,7 @@ TEST(Cli, AudioOutRecordsTheDuelAsItSoundsAndSilenceBeforeAnySound) {
 TEST(Cli, SpeakersThatAreNotThereCostOneLineAndNothingElse) {
     engine::test::TempDir dir;
     const std::string play =
-        "play --scene Level --seconds 2 --autoplay --content " + kContent + " --data-dir ";
+        "play --headless --scene Level --seconds 2 --autoplay --content " + kContent + " --data-dir ";
     CliRun plain = Cli(play + (dir.path() / "a").string());
     CliRun speakers =
         Cli(play + (dir.path() / "b").string() + " --speakers", "SDL_AUDIODRIVER=no-such-driver");
@@ -589,6 +601,108 @@ TEST(Cli, StrictPlayFailsWhenTheSaveIsAtRisk) {
             ++failures;
         EXPECT_EQ(failures, c.saveFailures) << "a failed save is reported once\n" << r.out;
     }
+}
+
+bool HasXvfbRun() {
+    return std::system("command -v xvfb-run >/dev/null") == 0;
+}
+
+// Asks every window of a program on the display to close, as a close button does; false when there
+// is none yet.
+bool CloseWindowsOn(const std::string& display) {
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (!x) return false;
+    Atom pidAtom = XInternAtom(x, "_NET_WM_PID", True), protocols = XInternAtom(x, "WM_PROTOCOLS", False),
+         del = XInternAtom(x, "WM_DELETE_WINDOW", False);
+    bool sent = false;
+    ::Window root = DefaultRootWindow(x), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (pidAtom != None && XQueryTree(x, root, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !sent; ++i) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(x, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &after, &data) == Success &&
+                data && items == 1) {
+                XEvent e{};
+                e.xclient.type = ClientMessage;
+                e.xclient.window = children[i];
+                e.xclient.message_type = protocols;
+                e.xclient.format = 32;
+                e.xclient.data.l[0] = static_cast<long>(del);
+                e.xclient.data.l[1] = CurrentTime;
+                XSendEvent(x, children[i], False, NoEventMask, &e);
+                sent = true;
+            }
+            if (data) XFree(data);
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(x);
+    return sent;
+}
+
+TEST(CliWindow, WithoutADisplayAWindowIsRefusedInOneLineAndPlayRunsHeadless) {
+    CliRun r = Cli("play --window --frames 2 --content " + kContent);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_NE(r.out.find("--window: no display"), std::string::npos) << r.out;
+    r = Cli("play --frames 2 --content " + kContent);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("zuno play: no display; running headless\n", 0), 0u) << r.out;
+    EXPECT_NE(Cli("play --screenshot 1:x.png --frames 2 --content " + kContent).status, 0);
+    EXPECT_NE(Cli("play --headless --screenshot 1:x.png --frames 2").status, 0);
+    EXPECT_NE(Cli("play --headless --window --frames 2").status, 0);
+    EXPECT_NE(Cli("play --screenshot 0:x.png --frames 2").status, 0) << "frames count from 1";
+}
+
+TEST(CliWindow, AWindowedRunIsTheSameEveryTimeAndAsTheHeadlessOne) {
+    if (!HasXvfbRun()) GTEST_SKIP() << "no xvfb-run (./zuno installs xvfb)";
+    engine::test::TempDir dir;
+    // A display of its own: on a shared one another test's window may take the focus, which
+    // pauses the game as it should. A window opens the speakers too: SDL's dummy device stands in
+    // for a sound card, which this machine may not have.
+    std::string env = "SDL_AUDIODRIVER=dummy xvfb-run -a";
+    std::string run = "play --scene Level --autoplay --frames 90 --content " + kContent;
+    CliRun headless = Cli(run + " --headless --data-dir " + (dir.path() / "h").string());
+    ASSERT_EQ(headless.status, 0) << headless.out;
+    std::string pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::path shot = dir.path() / ("shot" + std::to_string(i) + ".png");
+        CliRun r = Cli(run + " --window --screenshot 80:" + shot.string() + " --data-dir " +
+                           (dir.path() / std::to_string(i)).string(),
+                       env);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out, headless.out) << "the same log and state hash";
+        std::ifstream in(shot, std::ios::binary);
+        pictures[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        EXPECT_GT(pictures[i].size(), 1000u);
+    }
+    EXPECT_EQ(pictures[0], pictures[1]) << "the same picture";
+    CliRun late = Cli(run + " --window --screenshot 91:" + (dir.path() / "late.png").string(), env);
+    EXPECT_NE(late.status, 0);
+    EXPECT_NE(late.out.find("the run ended before frame 91"), std::string::npos) << late.out;
+}
+
+TEST(CliWindow, ClosingTheWindowQuitsWithTheSaveWritten) {
+    if (!HasXvfbRun()) GTEST_SKIP() << "no xvfb-run (./zuno installs xvfb)";
+    engine::test::TempDir data;
+    // A display of its own, so that no other test's window takes the focus (which pauses the game).
+    const std::string number = std::to_string(200 + getpid() % 700), display = ":" + number;
+    Running run(
+        {"play", "--window", "--scene", "Level", "--content", kContent, "--data-dir", data.path().string()},
+        {"xvfb-run", "-n", number, "-s", "-screen 0 640x1024x24 -ac"});
+    ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
+    bool sent = false;
+    for (int i = 0; i < 100 && !(sent = CloseWindowsOn(display)); ++i) usleep(50000);
+    ASSERT_TRUE(sent) << "no window of the run was found";
+    EXPECT_EQ(run.Wait(), 0) << run.output;
+    ExpectInOrder(run.output, {"Quitting: the window was closed", "Ran "});
+    CliRun prefs = Cli("prefs --data-dir " + data.path().string());
+    ASSERT_EQ(prefs.status, 0) << prefs.out;
+    EXPECT_TRUE(engine::Json::parse(prefs.out).contains("GameDatas")) << prefs.out;
 }
 
 } // namespace

@@ -65,19 +65,15 @@ TEST(UiPressTest, APressThatCannotLandDoesNothing) {
         const char* name;
         std::function<void(Button&, CanvasGroup&)> block;
         const char* warning;
-        bool directClick; // Button::Click itself minds only its own state and interactability
     };
     const Case cases[] = {
-        {"not interactable", [](Button& b, CanvasGroup&) { b.interactable = false; }, "not interactable",
-         false},
+        {"not interactable", [](Button& b, CanvasGroup&) { b.interactable = false; }, "not interactable"},
         {"group not interactable", [](Button&, CanvasGroup& g) { g.interactable = false; },
-         "not interactable", false},
+         "not interactable"},
         {"group lets presses through", [](Button&, CanvasGroup& g) { g.blocksRaycasts = false; },
-         "lets them through", true},
-        {"button disabled", [](Button& b, CanvasGroup&) { b.SetEnabled(false); }, "has no enabled button",
-         false},
-        {"object inactive", [](Button& b, CanvasGroup&) { b.gameObject().SetActive(false); }, "is inactive",
-         false},
+         "lets them through"},
+        {"button disabled", [](Button& b, CanvasGroup&) { b.SetEnabled(false); }, "has no enabled button"},
+        {"object inactive", [](Button& b, CanvasGroup&) { b.gameObject().SetActive(false); }, "is inactive"},
     };
     for (const Case& c : cases) {
         test::TestWorld w;
@@ -92,7 +88,7 @@ TEST(UiPressTest, APressThatCannotLandDoesNothing) {
         EXPECT_FALSE(UI::Click("Go")) << c.name;
         EXPECT_EQ(clicks, 0) << c.name;
         EXPECT_TRUE(w.log().Contains(c.warning, LogLevel::Warning)) << c.name << ": " << w.log().Text();
-        EXPECT_EQ(button->Click(), c.directClick) << c.name;
+        EXPECT_FALSE(button->Click()) << c.name << ": a press by code lands where a press by name does";
     }
 }
 

@@ -1,0 +1,181 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/EngineTypes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/platform/Platform.h"
+#include "engine/present/Display.h"
+#include "engine/present/Gl.h"
+#include "engine/present/SceneRenderer.h"
+#include "engine/present/ShaderProgram.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/testing/TestWorld.h"
+#include "game/GameTypes.h"
+
+using namespace engine;
+
+namespace bench_render {
+
+constexpr int kRenderers = 2000;
+const PrimitiveType kShapes[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule};
+
+// 2,000 shapes in a 50 × 40 grid in front of a camera, each in a colour of its own, under a sun.
+struct Scene {
+    test::TestWorld tw;
+    std::unique_ptr<Display> display;
+    std::string error;
+
+    Scene() {
+        if (const char* d = std::getenv("ZUNO_TEST_DISPLAY"); d && *d) setenv("DISPLAY", d, 1);
+        display =
+            Window::DisplayAvailable() ? Display::Open(tw.world(), {"zuno bench", 540, 960}, error) : nullptr;
+        if (!display && error.empty()) error = "no display (run under xvfb-run -a)";
+        GameObject* cam = GameObject::Create("Camera");
+        cam->tag = "MainCamera";
+        cam->transform().SetPosition({0, 10, -70});
+        cam->transform().SetEulerAngles({12, 0, 0});
+        cam->AddComponent<Camera>();
+        GameObject* sun = GameObject::Create("Sun");
+        sun->transform().SetEulerAngles({50, -30, 0});
+        sun->AddComponent<Light>()->type = LightType::Directional;
+        for (int i = 0; i < kRenderers; ++i) {
+            GameObject* go = GameObject::Create("Shape" + std::to_string(i));
+            go->transform().SetPosition({static_cast<float>(i % 50 - 25),
+                                         static_cast<float>(i / 50 % 40) * 0.6f,
+                                         static_cast<float>(i / 50) * 0.8f});
+            go->transform().SetEulerAngles({0, static_cast<float>(i * 7 % 360), 0});
+            go->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+            go->AddComponent<MeshFilter>()->SetPrimitive(kShapes[i % 3]);
+            auto* r = go->AddComponent<MeshRenderer>();
+            r->SetSharedMaterial(Material::Create("M", {static_cast<float>(i % 7) / 7, 0.5f, 0.8f, 1}));
+        }
+        if (display) display->scene().Draw(tw.world(), 540, 960);
+    }
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+void BM_Renderer2000(benchmark::State& state) {
+    Scene& s = TheScene();
+    if (!s.display) return state.SkipWithError(s.error.c_str());
+    SceneRenderer& r = s.display->scene();
+    for (auto _ : state) {
+        r.Draw(s.tw.world(), 540, 960);
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["drawCalls"] = r.stats().drawCalls;
+    state.counters["drawn"] = r.stats().renderers;
+}
+BENCHMARK(BM_Renderer2000)->Unit(benchmark::kMicrosecond);
+
+// The same GL calls as the renderer's draw of the same scene, from data made beforehand: the
+// clears, the program, its uniforms, one instance upload and one instanced draw per shape.
+void BM_RawGlLoop2000(benchmark::State& state) {
+    Scene& s = TheScene();
+    if (!s.display) return state.SkipWithError(s.error.c_str());
+    SceneRenderer& r = s.display->scene();
+    const ShaderProgram& lit = r.litProgram();
+    MeshCache& meshes = r.meshes();
+    Matrix4x4 viewProj =
+        SceneRenderer::ViewProjection(*SceneRenderer::ViewCamera(s.tw.world()), 540.0f / 960.0f);
+    // In the renderer's order: by shape as the shapes are numbered (sphere, capsule, cube).
+    const int order[3] = {1, 2, 0};
+    std::vector<float> instances;
+    int counts[3] = {0, 0, 0};
+    for (int shape : order)
+        for (int i = shape; i < kRenderers; i += 3) {
+            Transform& t = s.tw.world().Find("Shape" + std::to_string(i))->transform();
+            Matrix4x4 m = Matrix4x4::TRS(t.position(), t.rotation(), t.lossyScale());
+            instances.insert(instances.end(), m.m, m.m + 16);
+            instances.insert(instances.end(), {static_cast<float>(i % 7) / 7, 0.5f, 0.8f, 1});
+            ++counts[shape];
+        }
+    Vector3 sun = s.tw.world().Find("Sun")->transform().forward();
+    const float sunDir[12] = {sun.x, sun.y, sun.z}, sunColor[12] = {1, 1, 1};
+    const float zeros[32] = {};
+    for (auto _ : state) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, 540, 960);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glScissor(0, 0, 540, 960);
+        glEnable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        lit.Use();
+        glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+        glUniform3f(lit.Uniform("uAmbient"), 0.25f, 0.25f, 0.25f);
+        glUniform1i(lit.Uniform("uDirectionalCount"), 1);
+        glUniform3fv(lit.Uniform("uDirectionalDir"), 4, sunDir);
+        glUniform3fv(lit.Uniform("uDirectionalColor"), 4, sunColor);
+        glUniform1i(lit.Uniform("uPointCount"), 0);
+        glUniform4fv(lit.Uniform("uPointPosition"), 8, zeros);
+        glUniform3fv(lit.Uniform("uPointColor"), 8, zeros);
+        glBindBuffer(GL_ARRAY_BUFFER, meshes.instanceBuffer());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                     instances.data(), GL_STREAM_DRAW);
+        size_t first = 0;
+        for (int shape : order) {
+            const MeshCache::GpuMesh* gpu = meshes.Get(kShapes[shape]);
+            glBindVertexArray(gpu->vao);
+            const GLsizei stride = MeshCache::kInstanceFloats * sizeof(float);
+            for (GLuint k = 0; k < 5; ++k)
+                glVertexAttribPointer(
+                    2 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                    reinterpret_cast<void*>((first * MeshCache::kInstanceFloats + k * 4) * sizeof(float)));
+            glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, counts[shape]);
+            first += static_cast<size_t>(counts[shape]);
+        }
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glBindVertexArray(0);
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RawGlLoop2000)->Unit(benchmark::kMicrosecond);
+
+// The duel level in a window, frame after frame, as a player sees it.
+void BM_DuelLevelFrame(benchmark::State& state) {
+    RegisterEngineTypes();
+    game::RegisterGameTypes();
+    Platform::SetStore(KeyValueStore::OpenInMemory());
+    test::TestWorld tw;
+    tw.UseContent(std::string(ZUNO_SOURCE_DIR) + "/content");
+    std::string error;
+    auto display = Window::DisplayAvailable() ? Display::Open(tw.world(), {}, error) : nullptr;
+    if (!display)
+        return state.SkipWithError(error.empty() ? "no display (run under xvfb-run -a)" : error.c_str());
+    if (!tw.LoadScene("Level")) return state.SkipWithError("the Level scene did not load");
+    for (auto _ : state) {
+        tw.Step();
+        glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DuelLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace bench_render

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/present/MeshCache.h"
+
+namespace engine {
+
+class Camera;
+class ShaderProgram;
+class World;
+
+// Draws a world's 3D scene through its main camera (the first enabled camera tagged
+// "MainCamera", else the first enabled camera): every active mesh renderer in its material's
+// colour, lit by the enabled directional and point lights (Lambert plus ambient), then particles as
+// camera-facing squares and trails as ribbons. It reads the world and never changes it.
+// Needs a current OpenGL 3.3 context.
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    struct Stats {
+        int renderers = 0; // drawn
+        int culled = 0;    // outside the view
+        int drawCalls = 0;
+    };
+    // Into the bound framebuffer of width × height pixels.
+    void Draw(World& world, int width, int height);
+    const Stats& stats() const { return stats_; }
+    // For a benchmark's hand-written loop to issue the same calls.
+    MeshCache& meshes() { return meshes_; }
+    const ShaderProgram& litProgram() const { return *lit_; }
+
+    static constexpr int kMaxDirectionalLights = 4;
+    static constexpr int kMaxPointLights = 8;
+    // The light every surface gets without a lamp.
+    static constexpr float kAmbient = 0.25f;
+
+    static Camera* ViewCamera(World& world);
+    // World to clip space for the camera over a window of that aspect.
+    static Matrix4x4 ViewProjection(const Camera& camera, float aspect);
+
+private:
+    struct Item {
+        uint64_t key;
+        int first; // into instances_, in floats
+    };
+    void DrawMeshes(World& world, const Matrix4x4& viewProj);
+    void SetLights(World& world);
+    void DrawEffects(World& world, const Camera& camera, const Matrix4x4& viewProj);
+
+    MeshCache meshes_;
+    std::unique_ptr<ShaderProgram> lit_, unlit_;
+    unsigned effectVao_ = 0, effectBuffer_ = 0;
+    std::vector<Item> items_;
+    std::vector<float> instances_, sorted_, effects_;
+    Stats stats_;
+};
+
+} // namespace engine

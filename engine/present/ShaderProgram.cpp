@@ -1,0 +1,66 @@
+#include "engine/present/ShaderProgram.h"
+
+#include <stdexcept>
+
+#include "engine/present/Gl.h"
+
+namespace engine {
+
+namespace {
+std::string InfoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+              : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
+    isProgram ? glGetProgramInfoLog(object, length, nullptr, log.data())
+              : glGetShaderInfoLog(object, length, nullptr, log.data());
+    return log;
+}
+
+GLuint Compile(GLenum kind, const char* source, const char* name) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        std::string log = InfoLog(s, false);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("the ") + name + " shader does not compile: " + log);
+    }
+    return s;
+}
+} // namespace
+
+ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSource, const char* name) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        std::string log = InfoLog(program_, true);
+        glDeleteProgram(program_);
+        program_ = 0;
+        throw std::runtime_error(std::string("the ") + name + " shader does not link: " + log);
+    }
+}
+
+ShaderProgram::~ShaderProgram() {
+    if (program_) glDeleteProgram(program_);
+}
+
+int ShaderProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(program_, name);
+}
+
+void ShaderProgram::Use() const {
+    glUseProgram(program_);
+}
+
+} // namespace engine

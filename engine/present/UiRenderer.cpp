@@ -1,0 +1,219 @@
+#include "engine/present/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/present/Font.h"
+#include "engine/present/Gl.h"
+#include "engine/present/ShaderProgram.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIScreen.h"
+
+namespace engine {
+
+namespace {
+const char* const kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r); }
+)";
+
+unsigned MakeTexture(int width, int height, const uint8_t* alpha) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+Color Tinted(const GameObject& go, Color c) {
+    const Selectable* s = go.GetComponent<Selectable>();
+    if (s && s->enabled() && !s->IsInteractable()) c = c * UiRenderer::kDisabledTint;
+    return c;
+}
+} // namespace
+
+UiRenderer::UiRenderer() : shader_(std::make_unique<ShaderProgram>(kVertex, kFragment, "UI")) {
+    std::string error;
+    font_ = Font::Load(Font::DefaultPath(), error);
+    if (!font_) Log::Error("UI: " + error + "; labels are not drawn (install fonts-dejavu-core)");
+    const uint8_t opaque = 255;
+    white_ = MakeTexture(1, 1, &opaque);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &buffer_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+UiRenderer::~UiRenderer() {
+    if (font_)
+        for (auto& [size, atlas] : font_->atlases())
+            if (atlas.texture) glDeleteTextures(1, &atlas.texture);
+    glDeleteTextures(1, &white_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &buffer_);
+}
+
+unsigned UiRenderer::TextureFor(int pixelSize) {
+    Font::Atlas& a = font_->AtlasFor(pixelSize);
+    if (!a.texture) a.texture = MakeTexture(a.width, a.height, a.alpha.data());
+    return a.texture;
+}
+
+void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
+                      unsigned texture) {
+    if (batches_.empty() || batches_.back().texture != texture)
+        batches_.push_back({texture, static_cast<int>(vertices_.size() / kVertexFloats), 0});
+    const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
+                                 {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+    for (const auto& k : corners)
+        vertices_.insert(vertices_.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
+    batches_.back().count += 6;
+}
+
+void UiRenderer::Solid(Rect r, Color c) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    Quad(r.x, r.y, r.x + r.width, r.y + r.height, 0.5f, 0.5f, 0.5f, 0.5f, c, white_);
+}
+
+void UiRenderer::Text(UIRect& rect, Color c) {
+    const Label* label = rect.gameObject().GetComponent<Label>();
+    if (!font_ || label->text.empty() || c.a <= 0) return;
+    Rect r = rect.ScreenRect();
+    int size = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * rect.canvasScale()));
+    if (size < 1) return;
+    unsigned texture = TextureFor(size);
+    const Font::Atlas& a = font_->AtlasFor(size);
+    std::vector<std::string_view> lines;
+    std::string_view rest = label->text;
+    for (size_t nl; (nl = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(nl + 1))
+        lines.push_back(rest.substr(0, nl));
+    lines.push_back(rest);
+    const float lineHeight = a.ascent - a.descent + a.lineGap;
+    const float block = lineHeight * static_cast<float>(lines.size()) - a.lineGap;
+    const int anchor = static_cast<int>(label->alignment);
+    const int column = anchor % 3, row = anchor / 3; // left/centre/right, upper/middle/lower
+    float top = row == 0 ? r.yMax() : row == 1 ? r.y + (r.height + block) / 2 : r.y + block;
+    thread_local std::vector<Font::Quad> quads;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        float width = font_->Width(lines[i], size);
+        float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) / 2 : r.xMax() - width;
+        float baseline = top - a.ascent - lineHeight * static_cast<float>(i);
+        quads.clear();
+        font_->Layout(lines[i], size, std::round(x), std::round(baseline), quads);
+        for (const Font::Quad& q : quads) Quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c, texture);
+    }
+}
+
+void UiRenderer::Element(UIRect& rect) {
+    GameObject& go = rect.gameObject();
+    const float groupAlpha = CanvasGroup::GroupAlpha(go);
+    if (groupAlpha <= 0) return;
+    auto faded = [&](Color c) {
+        c = Tinted(go, c);
+        c.a *= groupAlpha;
+        return c;
+    };
+    const Rect r = rect.ScreenRect();
+    if (const Image* image = go.GetComponent<Image>(); image && image->enabled()) {
+        // Sprites are drawn as their colour: the engine loads no pictures yet.
+        Color c = faded(image->color);
+        float fill = image->type == ImageType::Filled ? image->fillAmount() : 1.0f;
+        Rect part = r;
+        bool vertical = image->fillMethod == FillMethod::Vertical;
+        // A radial fill shows as a horizontal one.
+        float& along = vertical ? part.height : part.width;
+        float& from = vertical ? part.y : part.x;
+        float full = along;
+        along = full * fill;
+        if (image->fillOrigin == 1) from += full - along;
+        Solid(part, c);
+    }
+    if (const Slider* s = go.GetComponent<Slider>(); s && s->enabled()) {
+        float t = s->normalizedValue();
+        Rect track{r.x, r.y + r.height * 0.35f, r.width, r.height * 0.3f};
+        Solid(track, faded({0.15f, 0.15f, 0.2f, 0.9f}));
+        Solid({track.x, track.y, track.width * t, track.height}, faded({0.35f, 0.75f, 1, 1}));
+        float knob = r.height;
+        Solid({r.x + r.width * t - knob / 2, r.y, knob, knob}, faded(Color::white()));
+    }
+    if (const Toggle* t = go.GetComponent<Toggle>(); t && t->enabled()) {
+        float box = std::min(r.height, r.width);
+        Rect b{r.x, r.y + (r.height - box) / 2, box, box};
+        Solid(b, faded(Color::white()));
+        if (t->isOn())
+            Solid({b.x + box * 0.25f, b.y + box * 0.25f, box * 0.5f, box * 0.5f},
+                  faded({0.1f, 0.6f, 0.2f, 1}));
+    }
+    if (const Label* label = go.GetComponent<Label>(); label && label->enabled())
+        Text(rect, faded(label->color));
+}
+
+void UiRenderer::Draw(World& world, int width, int height) {
+    vertices_.clear();
+    batches_.clear();
+    UIScreen::InDrawOrder(world, rects_);
+    for (UIRect* r : rects_) Element(*r);
+    if (vertices_.empty()) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    shader_->Use();
+    glUniform2f(shader_->Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(shader_->Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    for (const Batch& b : batches_) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+
+namespace engine {
+
+class Font;
+class ShaderProgram;
+class UIRect;
+class World;
+
+// Draws the UI over the scene in screen pixels, in the UI's drawing order (UIScreen): images as
+// their colour (filled ones part-way), labels through the font, sliders as a track, a fill and a
+// knob, toggles as a box with a mark when on. Each element's colour takes the alpha of the canvas
+// groups above it, and one that is not interactable is greyed. Hidden elements (inactive objects,
+// disabled components) and fully transparent ones are not drawn. Needs a current OpenGL context.
+class UiRenderer {
+public:
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    void Draw(World& world, int width, int height);
+    // Quads drawn by the last Draw.
+    int quads() const { return static_cast<int>(vertices_.size() / kVertexFloats / 6); }
+
+    // How a button shows while it cannot be pressed.
+    static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+private:
+    static constexpr int kVertexFloats = 8; // x, y, u, v, r, g, b, a
+    struct Batch {
+        unsigned texture;
+        int first, count; // vertices
+    };
+    void Element(UIRect& rect);
+    void Solid(Rect r, Color c);
+    void Text(UIRect& rect, Color c);
+    void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
+              unsigned texture);
+    unsigned TextureFor(int pixelSize);
+
+    std::unique_ptr<ShaderProgram> shader_;
+    std::unique_ptr<Font> font_;
+    unsigned vao_ = 0, buffer_ = 0, white_ = 0;
+    std::vector<float> vertices_;
+    std::vector<Batch> batches_;
+    std::vector<UIRect*> rects_;
+};
+
+} // namespace engine
