@@ -4,6 +4,17 @@
 
 namespace engine {
 
+namespace {
+// The unit vector at right angles to unit a, in the plane of a and unit b and pointing towards b
+// (any right angle to a when the two are parallel); d is their dot product.
+Vector3 SideTowards(Vector3 a, Vector3 b, float d) {
+    Vector3 side = b - a * d;
+    if (side.sqrMagnitude() < 1e-12f)
+        side = Vector3::Cross(a, std::fabs(a.y) < 0.99f ? Vector3::up() : Vector3::right());
+    return side.normalized();
+}
+} // namespace
+
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
     if (!(deltaTime > 0.0f)) return current;
@@ -41,15 +52,23 @@ Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadians
                        : fromLength + (gap >= 0 ? 1.0f : -1.0f) * maxMagnitudeDelta;
     if (angle <= maxRadiansDelta) return b * length;
 
-    // Unit vector in the plane of a and b, at right angles to a, pointing towards b.
-    Vector3 side = b - a * d;
-    if (side.sqrMagnitude() < 1e-12f) {
-        side = Cross(a, std::fabs(a.y) < 0.99f ? up() : right());
-    }
-    side = side.normalized();
+    Vector3 side = SideTowards(a, b, d);
     // Turning away never goes past the opposite direction.
     float turn = std::max(maxRadiansDelta, angle - 3.14159265358979f);
     return (a * std::cos(turn) + side * std::sin(turn)) * length;
+}
+
+Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
+    float fromLength = a.magnitude();
+    float toLength = b.magnitude();
+    if (fromLength < 1e-6f || toLength < 1e-6f) return LerpUnclamped(a, b, t);
+
+    Vector3 from = a / fromLength;
+    Vector3 to = b / toLength;
+    float d = std::clamp(Dot(from, to), -1.0f, 1.0f);
+    float turn = std::acos(d) * t;
+    float length = fromLength + (toLength - fromLength) * t;
+    return (from * std::cos(turn) + SideTowards(from, to, d) * std::sin(turn)) * length;
 }
 
 } // namespace engine
