@@ -118,6 +118,8 @@ bool CameraFollow::ResolveRig() {
                    "' has no camera: the camera does not follow the player");
         return false;
     }
+    followLocalPosition_ = follow->localPosition();
+    followLocalRotation_ = follow->localRotation();
     Transform* sway = smoothed->GetChild(0);
     _handyCamAnim = sway ? sway->gameObject().GetComponent<Animator>() : nullptr;
     for (Transform* loose : {smoothed, _camLookAt.get(), orbit}) loose->SetParent(nullptr, true);
@@ -308,6 +310,10 @@ void CameraFollow::OrbitStep(const ZunoPlayerController& player, float dt) {
     offset->SetLocalPosition({_sideOffset.x, _shootEffect.x + _heightOffsetT + _coverCrouchHeight,
                               _shootEffect.y - _distanceToTargetT + _sideOffset.y});
     SetLocalZero(_cameraInputOffsetTransform.get());
+    if (Transform* follow = _camFollowTransform.get()) {
+        follow->SetLocalPosition(followLocalPosition_);
+        follow->SetLocalRotation(followLocalRotation_);
+    }
     holder->SetPosition(offset->position());
     if (player.fpsMode) {
         if (Transform* lookAt = _camLookAt.get()) holder->LookAt(lookAt->position(), Vector3::up());

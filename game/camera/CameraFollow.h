@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeIdentity.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
@@ -87,6 +88,11 @@ private:
     void OrbitStep(const ZunoPlayerController& player, float dt);
     void FirstPersonStep(float dt);
     void BlendFieldOfView(float target, float factor);
+
+    // Where the follow node sits under the holder, as authored: a still camera moves it away, and
+    // orbiting puts it back, or the camera would stay off by the still camera's offset.
+    engine::Vector3 followLocalPosition_;
+    engine::Quaternion followLocalRotation_;
 };
 
 } // namespace game

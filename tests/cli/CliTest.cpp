@@ -329,6 +329,10 @@ TEST(Cli, AutoplayWinsTheShippedFirstLevelThroughItsStageEvents) {
                   {"autoplay: pressed Option2Button", "Karateka  Selected",
                    "autoplay: the player plays Paper", "autoplay: the player plays WinFight",
                    "autoplay: the player plays Victory", "geldimmm", "autoplay: the level is completed"});
+    // The stage's camera, then the ring's "Cam" volume the player stands in, then the finish's cut scene.
+    ExpectInOrder(r.out, {"autoplay: camera set-up of Stage0/CameraMark",
+                          "autoplay: camera set-up of DuelRing/CameraZone", "autoplay: pressed Option2Button",
+                          "autoplay: camera set-up of DuelRing/FinishZone"});
     EXPECT_EQ(r.out.find("GameOver"), std::string::npos) << r.out;
 }
 
