@@ -90,34 +90,31 @@ bool CameraFollow::ResolveRig() {
     Transform& holder = transform();
     _camHolderTransform = &holder;
     _camera = GetComponentInChildren<Camera>(true);
-    struct Node {
-        Ref<Transform>& slot;
-        Transform* parent;
-        int index;
-        const char* what;
+    auto broken = [this](const char* what) {
+        Log::Error("The camera rig '" + gameObject().name + "' has no " + what +
+                   ": the camera does not follow the player");
+        return false;
     };
     Transform* inputOffset = holder.GetChild(0);
     Transform* follow = inputOffset ? inputOffset->GetChild(0) : nullptr;
     Transform* smoothed = follow ? follow->GetChild(0) : nullptr;
     Transform* orbit = holder.GetChild(2);
-    for (const Node& n : {Node{_cameraInputOffsetTransform, &holder, 0, "input offset (child 0)"},
-                          Node{_camFollowTransform, inputOffset, 0, "follow node (child 0/0)"},
-                          Node{_cameraLerpTransform, follow, 0, "smoothed node (child 0/0/0)"},
-                          Node{_camLookAt, &holder, 1, "look-at node (child 1)"},
-                          Node{_camOrbit, &holder, 2, "orbit pivot (child 2)"},
-                          Node{_camOrbitZPos, orbit, 0, "orbit offset (child 2/0)"}}) {
-        n.slot = n.parent ? n.parent->GetChild(n.index) : nullptr;
-        if (!n.slot) {
-            Log::Error("The camera rig '" + gameObject().name + "' has no " + n.what +
-                       ": the camera does not follow the player");
-            return false;
-        }
+    struct Node {
+        Ref<Transform>& slot;
+        Transform* node;
+        const char* what;
+    };
+    for (const Node& n :
+         {Node{_cameraInputOffsetTransform, inputOffset, "input offset (child 0)"},
+          Node{_camFollowTransform, follow, "follow node (child 0/0)"},
+          Node{_cameraLerpTransform, smoothed, "smoothed node (child 0/0/0)"},
+          Node{_camLookAt, holder.GetChild(1), "look-at node (child 1)"},
+          Node{_camOrbit, orbit, "orbit pivot (child 2)"},
+          Node{_camOrbitZPos, orbit ? orbit->GetChild(0) : nullptr, "orbit offset (child 2/0)"}}) {
+        n.slot = n.node;
+        if (!n.node) return broken(n.what);
     }
-    if (!_camera) {
-        Log::Error("The camera rig '" + gameObject().name +
-                   "' has no camera: the camera does not follow the player");
-        return false;
-    }
+    if (!_camera) return broken("camera");
     followLocalPosition_ = follow->localPosition();
     followLocalRotation_ = follow->localRotation();
     Transform* sway = smoothed->GetChild(0);
@@ -183,21 +180,24 @@ void CameraFollow::EndEffect() {
 }
 
 void CameraFollow::CheckPlayerInView() {
-    Transform* root = PlayerRoot();
+    if (Transform* root = PlayerRoot()) KeepInView(*root);
+}
+
+Vector3 CameraFollow::KeepInView(Transform& root) {
+    const Vector3 position = root.position();
     Camera* camera = _camera.get();
-    if (!root || !camera) return;
-    const Vector3 position = root->position();
+    if (!camera) return position;
     Vector3 v = camera->WorldToViewportPoint(position);
     _playerViewPoint = v;
-    if (!start) return;
     // A player behind the camera is nowhere on the screen: neither inside the window nor pushed
     // back into it through the mirrored point.
-    if (v.z <= 0) return;
+    if (!start || v.z <= 0) return position;
     if (!keepPlayerInView) {
         keepPlayerInView = InsideWindow(v);
-        return;
+        return position;
     }
     const CamSetup* s = _currentCamSetup.get();
+    const Vector3 seen = v;
     if (s && v.x > kWindowRight && s->RightBound)
         v.x = kWindowRight;
     else if (s && v.x < kWindowLeft && s->LeftBound)
@@ -207,8 +207,12 @@ void CameraFollow::CheckPlayerInView() {
     else if (s && v.y < kWindowBottom && s->BottomBound)
         v.y = kWindowBottom;
     _playerViewPoint = v;
-    const Vector3 back = camera->ViewportToWorldPoint(v);
-    root->SetPosition({back.x, position.y, back.z});
+    // The player's x and z are written back every frame; an unclamped point would only come back
+    // from the screen as the same position with a float's worth of drift added.
+    const Vector3 back = v == seen ? position : camera->ViewportToWorldPoint(v);
+    const Vector3 kept{back.x, position.y, back.z};
+    root.SetPosition(kept);
+    return kept;
 }
 
 void CameraFollow::Update() {
@@ -216,16 +220,15 @@ void CameraFollow::Update() {
     if (!player) return;
     MoveRain();
     Sway();
-    CheckPlayerInView();
+    const Vector3 p = KeepInView(*PlayerRoot());
     if (StillCamMode()) {
         _sideOffset = _shootEffect = Vector2{};
         moveOffset = Vector3::zero();
         SetLocalZero(_cameraInputOffsetTransform.get());
-        const Vector3 p = PlayerRoot()->position();
         if (Transform* lookAt = _camLookAt.get()) lookAt->SetPosition(p);
         if (Transform* orbit = _camOrbit.get()) orbit->SetPosition(p);
     } else {
-        Orbit(*player);
+        Orbit(*player, p);
     }
     Transform* smoothed = _cameraLerpTransform.get();
     Transform* follow = _camFollowTransform.get();
@@ -254,13 +257,12 @@ void CameraFollow::Sway() {
     sway->SetFloat("Speed", pace, kSwayDampTime, Time::deltaTime());
 }
 
-void CameraFollow::Orbit(const ZunoPlayerController& player) {
+void CameraFollow::Orbit(const ZunoPlayerController& player, Vector3 p) {
     _coverCrouchHeight = 0;
     _sideOffset = _shootEffect = Vector2{};
     _distanceToTargetT = _distanceToTargetS;
     _heightOffsetT = _heightOffsetS;
     const CamSetup* s = _currentCamSetup.get();
-    const Vector3 p = PlayerRoot()->position();
     if (Transform* orbit = _camOrbit.get()) {
         const float x = s && s->dontMoveX ? orbit->position().x : p.x;
         orbit->SetPosition({x + (s ? s->camXOffset : 0), p.y, p.z});

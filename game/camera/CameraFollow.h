@@ -83,7 +83,9 @@ private:
     engine::Transform* PlayerRoot() const;
     void MoveRain();
     void Sway();
-    void Orbit(const ZunoPlayerController& player);
+    // The on-screen clamp; returns where the player stands afterwards.
+    engine::Vector3 KeepInView(engine::Transform& root);
+    void Orbit(const ZunoPlayerController& player, engine::Vector3 playerPosition);
     void StillCamStep(float dt);
     void OrbitStep(const ZunoPlayerController& player, float dt);
     void FirstPersonStep(float dt);

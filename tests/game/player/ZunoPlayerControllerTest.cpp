@@ -376,9 +376,7 @@ TEST_P(HookedJump, EndsAtTheHookPointOfTheLastFrame) {
         target->transform().SetPosition(target->transform().position() + c.targetVelocity);
         tw.Step();
         Vector3 now = p->transform().position();
-        // The camera keeps the player on screen by writing its x and z back every frame, which
-        // can move it by a float's width; a jump's step is far longer.
-        if (Vector3::Distance(now, last) > 1e-4f) {
+        if (now != last) {
             previous = last;
             last = now;
             hookWhenLastMoved = HookOf(*p, target->transform());
