@@ -9,6 +9,10 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "game/audio/GiveMeTheMusic.h"
+#include "game/camera/CameraFollow.h"
+#include "game/level/CamControlTrigger.h"
+#include "game/level/CameraSetup.h"
+#include "game/level/CutSceneScript.h"
 #include "game/level/GameManager.h"
 #include "game/player/ZunoPlayerController.h"
 #include "game/ui/UIManager.h"
@@ -20,6 +24,23 @@ using namespace engine;
 namespace {
 // A player reads the options before pressing one.
 constexpr float kThinkingTime = 1.0f;
+
+// Where a camera set-up was authored: a stage's camera mark, a "Cam" volume or a cut scene, as
+// "Parent/Object".
+template <class T> const GameObject* AuthorOf(const game::CamSetup* setup) {
+    for (T* holder : FindObjectsOfType<T>(true))
+        if (holder->camSetup.get() == setup) return &holder->gameObject();
+    return nullptr;
+}
+
+std::string AuthorName(const game::CamSetup* setup) {
+    const GameObject* author = AuthorOf<game::CameraSetup>(setup);
+    if (!author) author = AuthorOf<game::CamControlTrigger>(setup);
+    if (!author) author = AuthorOf<game::CutSceneScript>(setup);
+    if (!author) return "elsewhere";
+    const Transform* parent = author->transform().parent();
+    return parent ? parent->gameObject().name + "/" + author->name : author->name;
+}
 } // namespace
 
 template <class T> T* Autoplay::Find(Ref<T>& cached) {
@@ -29,6 +50,7 @@ template <class T> T* Autoplay::Find(Ref<T>& cached) {
 
 void Autoplay::AfterFrame() {
     WatchCharacter();
+    WatchCamera();
     WatchLevelEnd();
     PressAnOption();
     ListenToSounds();
@@ -69,6 +91,13 @@ void Autoplay::WatchCharacter() {
     if (state == lastState_) return;
     lastState_ = state;
     Log::Info("autoplay: the player plays " + state);
+}
+
+void Autoplay::WatchCamera() {
+    auto* camera = Find(camera_);
+    if (!camera || !camera->_currentCamSetup || camera->_currentCamSetup == lastCamSetup_) return;
+    lastCamSetup_ = camera->_currentCamSetup;
+    Log::Info("autoplay: camera set-up of " + AuthorName(lastCamSetup_.get()));
 }
 
 void Autoplay::WatchLevelEnd() {

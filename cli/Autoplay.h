@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
 
 namespace game {
+class CameraFollow;
+struct CamSetup;
 class GameManager;
 class GiveMeTheMusic;
 class UIManager;
@@ -15,8 +18,9 @@ namespace zuno {
 
 // A small bot for headless runs: when the duel's option buttons are shown it takes a moment, then
 // presses the first one that can be pressed, and it reports what it pressed, what the player's
-// character plays, the sounds that start and the music fading out, and how the level ends. It never reaches
-// into the game: it presses buttons as a player would and reads what the screen and the character show.
+// character plays, the sounds that start and the music fading out, the camera set-up the screen shows,
+// and how the level ends. It never reaches into the game: it presses buttons as a player would and
+// reads what the screen and the character show.
 class Autoplay {
 public:
     // Called after every frame.
@@ -24,6 +28,7 @@ public:
 
 private:
     void WatchCharacter();
+    void WatchCamera();
     void WatchLevelEnd();
     void PressAnOption();
     void ListenToSounds();
@@ -35,9 +40,11 @@ private:
     engine::Ref<game::UIManager> hud_;
     engine::Ref<game::ZunoPlayerController> player_;
     engine::Ref<game::GiveMeTheMusic> music_;
-    float shownFor_ = 0;    // seconds the buttons have been pressable this round
-    bool pressed_ = false;  // pressed this round; waits until the round reopens
-    std::string lastState_; // the character's animator state last reported
+    engine::Ref<game::CameraFollow> camera_;
+    std::shared_ptr<game::CamSetup> lastCamSetup_; // the set-up last reported
+    float shownFor_ = 0;                           // seconds the buttons have been pressable this round
+    bool pressed_ = false;                         // pressed this round; waits until the round reopens
+    std::string lastState_;                        // the character's animator state last reported
     bool endReported_ = false;
     size_t soundsHeard_ = 0; // plays of the audio record already reported
     bool musicEnding_ = false;

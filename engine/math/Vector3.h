@@ -88,6 +88,12 @@ struct Vector3 {
     // Critically damped spring towards target that never passes it.
     static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                               float maxSpeed, float deltaTime);
+    // Turns the direction along the great arc and changes the length linearly, t clamped to [0, 1];
+    // a zero vector at either end makes it a straight lerp.
+    static Vector3 Slerp(Vector3 a, Vector3 b, float t) {
+        return SlerpUnclamped(a, b, t < 0 ? 0 : (t > 1 ? 1 : t));
+    }
+    static Vector3 SlerpUnclamped(Vector3 a, Vector3 b, float t);
     // Turns the direction by at most maxRadiansDelta and the length by at most maxMagnitudeDelta.
     static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
                                  float maxMagnitudeDelta);

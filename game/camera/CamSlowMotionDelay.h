@@ -1,27 +1,32 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/core/TypeIdentity.h"
 
 namespace game {
 
-// Slow motion: owns the game-wide time scale while it runs.
+class ZunoPrefab;
+
+// Slow motion: slows the game clock for a while measured in real time, so a slowed game lasts as
+// long on the wall clock as it was asked to. While the effect runs it owns the time scale.
 class CamSlowMotionDelay : public engine::Component {
 public:
-    void StartSlowMotionDelay(float duration) { Record("StartSlowMotionDelay", duration); }
-    void SlowMotionEffect(float duration) { Record("SlowMotionEffect", duration); }
-    void EndMotionEffect() { calls.emplace_back("EndMotionEffect"); }
+    float slowMotionTimeScale = 0.2f;
+    engine::Ref<ZunoPrefab> _zunoPrefab;
 
-    // Every call, by name with its duration, for tests and transcripts.
-    std::vector<std::string> calls;
+    // Kept for the player's smash, falls and end poses, which ask for it; it changes nothing.
+    void StartSlowMotionDelay(float) {}
+    void StartSlowMotionDelayNew(float duration);
+    void SlowMotionEffect(float duration);
+    void EndMotionEffect();
 
     static void Reflect(engine::TypeBuilder<CamSlowMotionDelay>& t);
 
 private:
-    void Record(const char* name, float duration);
+    engine::Routine DelayedSlowMotion(float duration);
+    engine::Routine SlowMotionRoutine(float duration);
+    void MarkEffect(bool running);
 };
 
 } // namespace game

@@ -367,6 +367,10 @@ TEST(Cli, AutoplayWinsTheShippedFirstLevelThroughItsStageEvents) {
                           "autoplay: the player plays Victory", "autoplay: SFX 3 plays LevelEnd", "geldimmm",
                           "Haptics: played MediumImpact", "autoplay: the level is completed",
                           "autoplay: the music fades out"});
+    // The stage's camera, then the ring's "Cam" volume the player stands in, then the finish's cut scene.
+    ExpectInOrder(r.out, {"autoplay: camera set-up of Stage0/CameraMark",
+                          "autoplay: camera set-up of DuelRing/CameraZone", "autoplay: pressed Option2Button",
+                          "autoplay: camera set-up of DuelRing/FinishZone"});
     EXPECT_EQ(r.out.find("GameOver"), std::string::npos) << r.out;
 }
 

@@ -20,6 +20,20 @@ namespace game::test {
 // records playing tells which effect or music it was.
 std::string SoundObject();
 
+// The follow camera's rig in the shape its Setup expects, its camera the main one and the shake's
+// node; the holder also carries the slow motion.
+inline const char* kCameraRig =
+    R"({"name": "CameraRig", "components": [{"type": "CameraFollow"}, {"type": "CamSlowMotionDelay"}],
+    "children": [
+        {"name": "InputOffset", "children": [{"name": "Follow", "children": [{"name": "Smoothed", "children": [
+            {"name": "Sway", "children": [{"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "CamShake"}]}]}]}]}]},
+        {"name": "LookAt"},
+        {"name": "Orbit", "children": [{"name": "OrbitOffset"}]}]})";
+
+// The stages' camera: 3 above and 6 behind the player, looking down a little.
+inline const char* kStageCamSetup =
+    R"({"camDamp": 1, "camHeight": 3, "camDistance": 6, "camRotationX": 15, "changeNormalCamFOV": true, "normalCamFOV": 60})";
+
 // A level scene on small content of its own: a configuration, the root object template, and
 // levels whose countdown and stage count the test chooses.
 struct GameFixture : ::testing::Test {
@@ -78,7 +92,8 @@ struct GameFixture : ::testing::Test {
                 "children": [{"name": "Mark)" +
                 s + R"(", "transform": {"position": [)" + std::to_string(i * 10) +
                 R"(, 1.5, 0]}, "components": [{"type": "PlayerSetup", "fields": {"dontUsePlayerPosition": true}}]},
-                             {"name": "Cam", "components": [{"type": "CameraSetup", "fields": {"camSetup": {"camDamp": 1}}}]},
+                             {"name": "Cam", "components": [{"type": "CameraSetup", "fields": {"camSetup": )" +
+                kStageCamSetup + R"(}}]},
                              {"id": "o)" +
                 s + R"(", "name": "Objects)" + s + "\"}]}";
         }
@@ -95,7 +110,7 @@ struct GameFixture : ::testing::Test {
             {"name": "GameManager", "components": [{"type": "GameManager", "fields": {)" +
                                                         gameManagerFields + R"(}}]},
             )" + SoundObject() + R"(,
-            {"name": "Camera", "components": [{"type": "CameraFollow"}]}]})");
+            )" + std::string(kCameraRig) + "]}");
     }
     void WriteSoundClips();
     // Loads the level scene and runs its first frame, where the level starts.

@@ -162,6 +162,30 @@ TEST(MathfTest, RotateTowardsTurnsAndScalesByAtMostTheLimits) {
     EXPECT_EQ(Mathf::RotateTowards(Vector3::zero(), Vector3::up(), 1, 0.5f), (Vector3{0, 0.5f, 0}));
 }
 
+// Along the great arc about the origin: the direction turns by t of the angle, the length goes
+// linearly, t is clamped; opposite directions still turn, and a zero end falls back to a lerp.
+TEST(MathfTest, SlerpTurnsAlongTheArcAndScalesLinearly) {
+    struct Case {
+        const char* name;
+        Vector3 from, to;
+        float t;
+        Vector3 expected;
+    };
+    const float r = std::sqrt(0.5f);
+    for (const Case& c : {Case{"Halfway", {2, 0, 0}, {0, 0, 4}, 0.5f, Vector3{r, 0, r} * 3},
+                          Case{"ClampedAbove", {1, 0, 0}, {0, 2, 0}, 3, {0, 2, 0}},
+                          Case{"ClampedBelow", {1, 0, 0}, {0, 2, 0}, -1, {1, 0, 0}},
+                          Case{"SameDirection", {0, 1, 0}, {0, 5, 0}, 0.25f, {0, 2, 0}},
+                          Case{"FromZero", {0, 0, 0}, {0, 0, 4}, 0.5f, {0, 0, 2}}}) {
+        EXPECT_LT(Vector3::Distance(Vector3::Slerp(c.from, c.to, c.t), c.expected), 1e-4f) << c.name;
+    }
+    EXPECT_LT(Vector3::Distance(Vector3::SlerpUnclamped({1, 0, 0}, {0, 1, 0}, 2), {-1, 0, 0}), 1e-4f);
+
+    Vector3 across = Vector3::Slerp(Vector3::forward(), Vector3::back() * 3, 0.5f);
+    EXPECT_NEAR(Vector3::Dot(across, Vector3::forward()), 0.0f, 1e-4f) << "a quarter turn either way";
+    EXPECT_NEAR(across.magnitude(), 2.0f, 1e-4f);
+}
+
 TEST(MathfTest, NaNInputReturnsInsteadOfHanging) {
     EXPECT_TRUE(std::isnan(Mathf::Repeat(kNaN, 360)));
     EXPECT_TRUE(std::isnan(Mathf::PingPong(kNaN, 2)));
@@ -172,6 +196,7 @@ TEST(MathfTest, NaNInputReturnsInsteadOfHanging) {
     (void)Mathf::SmoothDampAngle(0, kNaN, velocity, 0.1f, 0.02f);
     (void)Mathf::MoveTowardsAngle(kNaN, 0, 1);
     (void)Mathf::RotateTowards(Vector3{kNaN, 0, 0}, Vector3::up(), 1, 1);
+    (void)Vector3::Slerp(Vector3{kNaN, 0, 0}, Vector3::up(), 0.5f);
 }
 
 } // namespace

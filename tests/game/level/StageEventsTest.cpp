@@ -26,7 +26,6 @@ namespace {
 
 using engine::GameObject;
 using Sounds = std::vector<int>;
-using Calls = std::vector<std::string>;
 
 const char* kDoorAnim = R"({"type": "AnimatorController", "fields": {"parameters": [
     {"name": "Open", "type": "Trigger"}, {"name": "anim", "type": "Trigger"}],
@@ -63,11 +62,6 @@ struct StageEvents : PlayerFixture {
     EventingScript* Script(std::string_view name) { return Obj(name)->GetComponent<EventingScript>(); }
     void Fire(std::string_view name) { Script(name)->ExecuteEvents(); }
     bool Shown(std::string_view name) { return Obj(name)->activeSelf(); }
-
-    int Heard(std::string_view slowMotionCall) {
-        const auto& calls = SlowMotion().calls;
-        return static_cast<int>(std::count(calls.begin(), calls.end(), slowMotionCall));
-    }
 };
 
 struct EndCase {
@@ -111,7 +105,7 @@ TEST_P(StageEventEnds, EndTheLevelOnceAndSucceedingWins) {
         tw.Step();
         EXPECT_TRUE(PlayerAnimator().IsInState("OnLose"));
     }
-    EXPECT_EQ(Heard("StartSlowMotionDelay(1)"), 1) << "the end pose's slow motion";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << "the end pose's slow motion leaves the clock alone";
 
     for (const char* again : {"Success", "Failure", "First"}) Fire(again);
     tw.StepSeconds(0.5);
@@ -119,7 +113,6 @@ TEST_P(StageEventEnds, EndTheLevelOnceAndSucceedingWins) {
     EXPECT_EQ(Logged("geldimmm"), c.succeeds ? 1 : 0);
     EXPECT_EQ(Count("GameOver(1)"), c.succeeds ? 0 : 1);
     EXPECT_EQ(Count("LevelCompleted"), c.succeeds ? 1 : 0);
-    EXPECT_EQ(Heard("StartSlowMotionDelay(1)"), 1) << "no second end pose";
     const Sounds heard = SoundIds();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), 77), c.succeeds ? 1 : 0)
         << "the stage's own end event follows a success, once";
@@ -219,8 +212,9 @@ struct FlagCase {
     const char* name;
     const char* flags;
     Sounds sounds;
-    Calls slowMotion;
-    bool noiseAfter; // _thereIsNoise, true before the event
+    float timeScale;     // after the event, from 0.5 before it
+    bool slowMotionRuns; // the root object's slowMotionEffect afterwards
+    bool noiseAfter;     // _thereIsNoise, true before the event
 };
 void PrintTo(const FlagCase& c, std::ostream* os) {
     *os << c.name;
@@ -237,16 +231,14 @@ TEST_P(StageEventFlags, ActOnEveryFiring) {
     for (int firing = 1; firing <= 2; ++firing) {
         SCOPED_TRACE(firing);
         gm->_thereIsNoise = true;
+        engine::Time::SetTimeScale(0.5f);
         Fire("Flags");
         EXPECT_EQ(gm->_thereIsNoise, c.noiseAfter);
         Sounds sounds;
-        Calls calls;
-        for (int i = 0; i < firing; ++i) {
-            sounds.insert(sounds.end(), c.sounds.begin(), c.sounds.end());
-            calls.insert(calls.end(), c.slowMotion.begin(), c.slowMotion.end());
-        }
+        for (int i = 0; i < firing; ++i) sounds.insert(sounds.end(), c.sounds.begin(), c.sounds.end());
         EXPECT_EQ(SoundIds(), sounds);
-        EXPECT_EQ(SlowMotion().calls, calls);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.timeScale);
+        EXPECT_EQ(Root()->slowMotionEffect, c.slowMotionRuns);
     }
     EXPECT_FALSE(GameManager::levelFinished);
     EXPECT_TRUE(Hud()->calls.empty());
@@ -254,22 +246,19 @@ TEST_P(StageEventFlags, ActOnEveryFiring) {
 
 INSTANTIATE_TEST_SUITE_P(
     StageEvents, StageEventFlags,
-    ::testing::Values(FlagCase{"Nothing", "", {}, {}, true},
-                      FlagCase{"NoSlowMotion", R"("slowMotionEffect": 0)", {}, {}, true},
-                      FlagCase{"NegativeSlowMotion", R"("slowMotionEffect": -1)", {}, {}, true},
-                      FlagCase{"HalfASecondOfSlowMotion",
-                               R"("slowMotionEffect": 0.5)",
-                               {11, 65},
-                               {"SlowMotionEffect(0.5)"},
-                               true},
-                      FlagCase{
-                          "EndSlowMotion", R"("endSlowMotionEffect": true)", {}, {"EndMotionEffect"}, true},
-                      FlagCase{"SlowMotionThenItsEnd",
-                               R"("endSlowMotionEffect": true, "slowMotionEffect": 2)",
-                               {11, 65},
-                               {"SlowMotionEffect(2)", "EndMotionEffect"},
-                               true},
-                      FlagCase{"Quiet", R"("thereInNoiseFalse": true)", {}, {}, false}),
+    ::testing::Values(
+        FlagCase{"Nothing", "", {}, 0.5f, false, true},
+        FlagCase{"NoSlowMotion", R"("slowMotionEffect": 0)", {}, 0.5f, false, true},
+        FlagCase{"NegativeSlowMotion", R"("slowMotionEffect": -1)", {}, 0.5f, false, true},
+        FlagCase{"HalfASecondOfSlowMotion", R"("slowMotionEffect": 0.5)", {11, 65}, 0.3f, true, true},
+        FlagCase{"EndSlowMotion", R"("endSlowMotionEffect": true)", {}, 1, false, true},
+        FlagCase{"SlowMotionThenItsEnd",
+                 R"("endSlowMotionEffect": true, "slowMotionEffect": 2)",
+                 {11, 65},
+                 1,
+                 false,
+                 true},
+        FlagCase{"Quiet", R"("thereInNoiseFalse": true)", {}, 0.5f, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StageEvents, SiblingEffectsFollowTheRecord) {
@@ -286,12 +275,12 @@ TEST_F(StageEvents, SiblingEffectsFollowTheRecord) {
     auto* director = Obj("Director")->GetComponent<engine::TimelinePlayer>();
     Fire("Effects");
     EXPECT_EQ(SoundIds(), (Sounds{11, 65, 42})) << "the record's sounds come before the sibling's";
-    const auto& shakes = engine::FindObjectOfType<CamShake>()->requests;
-    ASSERT_EQ(shakes.size(), 1u);
-    EXPECT_FLOAT_EQ(shakes[0].intensity, 0.3f);
-    EXPECT_FALSE(shakes[0].shakeY);
-    EXPECT_FLOAT_EQ(shakes[0].time, 0.3f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.3f) << "the record's slow motion";
+    CamShake* shake = engine::FindObjectOfType<CamShake>();
+    EXPECT_FLOAT_EQ(shake->_time, 0.3f) << "the sibling's shake sets its length";
     EXPECT_EQ(Pulses(), std::vector<std::string>{"kind 3"}) << "failure";
+    tw.Step();
+    EXPECT_EQ(shake->transform().localPosition(), engine::Vector3::zero()) << "and moves nothing";
     EXPECT_TRUE(director->isPlaying());
 }
 
@@ -313,20 +302,18 @@ TEST_P(StageEventCutScenes, EnterTakesCameraAndTimelineExitOnlyThePlayer) {
         std::string(kDirector) + "," +
         Event(
             "Cut", "",
-            R"({"type": "CutSceneScript", "fields": {"cutScene": {"ref": "#director"}, "camSetup": {"camDamp": 7},
+            R"({"type": "CutSceneScript", "fields": {"cutScene": {"ref": "#director"}, "camSetup": {"camDamp": 7, "camRotationX": 40},
                     "exitCutScene": )" +
                 std::string(c.exit ? "true" : "false") + "}}"));
     GameManager* gm = Start();
     ASSERT_TRUE(gm);
     auto* director = Obj("Director")->GetComponent<engine::TimelinePlayer>();
-    auto* cut = Obj("Cut")->GetComponent<CutSceneScript>();
-    const auto stageCam = Camera()._currentCamSetup;
-    ASSERT_TRUE(stageCam);
+    ASSERT_NEAR(CameraPitch(), 15, 1e-3f) << "the stage's camera";
     gm->SetGameState(c.before);
 
     Fire("Cut");
     tw.Step();
-    EXPECT_EQ(Camera()._currentCamSetup, c.changesCamera ? cut->camSetup : stageCam);
+    EXPECT_NEAR(CameraPitch(), c.changesCamera ? 40 : 15, 1e-3f) << "the cut scene's camera";
     EXPECT_EQ(director->isPlaying(), c.changesCamera);
     EXPECT_EQ(gm->GameState(), c.after) << "the player's cut-scene hook sets the state";
 }
@@ -565,7 +552,7 @@ TEST_F(StageEvents, AuthoredFlagsWithoutBehaviourLoadAndDoNothing) {
     EXPECT_FLOAT_EQ(gm->_levelManager->fogOffset, 0);
     EXPECT_TRUE(SoundIds().empty());
     EXPECT_TRUE(Pulses().empty());
-    EXPECT_TRUE(SlowMotion().calls.empty());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << "no slow motion";
     ASSERT_TRUE(Player());
     EXPECT_FALSE(Player()->stopCharacter);
     EXPECT_FALSE(GameManager::levelFinished);

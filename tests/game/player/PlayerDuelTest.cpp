@@ -125,7 +125,7 @@ TEST_F(PlayerFixture, ThreeHitsOfFortySmashThePlayerAndLaterHitsSmashAgain) {
     EXPECT_FALSE(Voice()._source->isPlaying()) << "and the stop right after it";
     EXPECT_FLOAT_EQ(PlayerAnimator().GetFloat("DefeatedInd"), 9);
     EXPECT_TRUE(PlayerAnimator().GetBool("DefeatedHair"));
-    EXPECT_EQ(SlowMotion().calls, Texts{"StartSlowMotionDelay(1)"});
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << "the smash's slow motion leaves the clock alone";
     EXPECT_TRUE(p->_death);
     EXPECT_TRUE(p->stopCharacter);
     EXPECT_TRUE(GameManager::levelFinished);
@@ -134,7 +134,6 @@ TEST_F(PlayerFixture, ThreeHitsOfFortySmashThePlayerAndLaterHitsSmashAgain) {
     p->TakeDamage(40);
     EXPECT_EQ(Hud()->calls, (Texts{"GameOver(1)", "ChangeCharacterHealthBar(-0.6)"}));
     EXPECT_EQ(Pulses(), (Texts{"kind 2", kDeathPulse, "kind 2", kDeathPulse}));
-    EXPECT_EQ(SlowMotion().calls.size(), 2u);
     EXPECT_EQ(engine::AudioWorld::For(tw.world()).CountPlays("Ouch"), 1) << "the dead say nothing";
 }
 

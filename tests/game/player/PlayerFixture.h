@@ -68,8 +68,7 @@ inline std::string PlayerController() {
            clips + R"(, "layers": [{"states": [)" + states + R"(], "transitions": [)" + transitions + "]}]}}";
 }
 
-// A level of one stage whose children the test adds, in a scene with a main camera that carries
-// the follow and slow-motion shells.
+// A level of one stage whose children the test adds, in a scene with the camera rig.
 struct PlayerFixture : GameFixture {
     PlayerFixture() {
         tw.WriteContent("Resources/ZunoPlayer.json", kRigPlayer);
@@ -93,7 +92,8 @@ struct PlayerFixture : GameFixture {
                 "fields": {"stageObjects": {"ref": "#o0"}, "eventing": )" +
             stageEnd + R"(}}], "children": [
                 {"name": "Mark", "transform": {"position": [0, 1.5, 0]}, "components": [{"type": "PlayerSetup"}]},
-                {"name": "Cam", "components": [{"type": "CameraSetup", "fields": {"camSetup": {"camDamp": 1}}}]},
+                {"name": "Cam", "components": [{"type": "CameraSetup", "fields": {"camSetup": )" +
+            kStageCamSetup + R"(}}]},
                 {"id": "o0", "name": "Objects0"})" +
             (stageChildren.empty() ? "" : ", " + stageChildren) + "]}]}";
         for (int n : {2, 4, 7})
@@ -101,8 +101,8 @@ struct PlayerFixture : GameFixture {
         tw.WriteContent("Scenes/Level.json", R"({"objects": [
             {"name": "GameManager", "components": [{"type": "GameManager"}]},
             )" + SoundObject() + R"(,
-            {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "CameraFollow"}, {"type": "CamShake"}, {"type": "CamSlowMotionDelay"}]})" +
-                                                 (sceneObjects.empty() ? "" : ", " + sceneObjects) + "]}");
+            )" + std::string(kCameraRig) + (sceneObjects.empty() ? "" : ", " + sceneObjects) +
+                                                 "]}");
     }
 
     // Starts the level and forgets what the start itself played and called.
@@ -113,7 +113,6 @@ struct PlayerFixture : GameFixture {
         if (!gm || (withPlayer && !Player())) return nullptr;
         ClearSounds();
         ClearPulses();
-        SlowMotion().calls.clear();
         Hud()->calls.clear();
         tw.log().Clear();
         return gm;
@@ -140,6 +139,8 @@ struct PlayerFixture : GameFixture {
     MakeNoiseZuno& Noise() { return *engine::FindObjectOfType<MakeNoiseZuno>(); }
     CamSlowMotionDelay& SlowMotion() { return *engine::FindObjectOfType<CamSlowMotionDelay>(); }
     CameraFollow& Camera() { return *engine::FindObjectOfType<CameraFollow>(); }
+    // The camera's pitch in the world, in degrees: which setup it took, as the screen shows it.
+    float CameraPitch() { return Camera()._camera->transform().eulerAngles().x; }
     PlayerVoice& Voice() { return *engine::FindObjectOfType<PlayerVoice>(); }
     std::vector<std::string> HudCalls(std::string_view prefix) {
         std::vector<std::string> out;

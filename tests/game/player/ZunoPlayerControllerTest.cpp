@@ -78,22 +78,27 @@ std::string CamVolume(const std::string& name, float x, const std::string& setup
                                  R"({"type": "CamControlTrigger", "fields": {"camSetup": {)" + setup + "}}}");
 }
 
-std::shared_ptr<CamSetup> SetupOf(PlayerFixture& f, std::string_view volume) {
-    return f.Obj(volume)->GetComponent<CamControlTrigger>()->camSetup;
+// The camera setups of these tests tell each other apart by the camera's pitch: 15 for the stage's,
+// 30 for the volumes', 5 for one the test applies itself.
+constexpr float kStagePitch = 15, kVolumePitch = 30, kOtherPitch = 5;
+
+std::shared_ptr<CamSetup> PitchedSetup(float pitch) {
+    auto setup = std::make_shared<CamSetup>();
+    setup->camRotationX = pitch;
+    return setup;
 }
 
 TEST_F(PlayerFixture, ACameraVolumeIsAppliedOnceHoweverLongThePlayerStandsInIt) {
-    Build(CamVolume("CamA", 10, R"("camDamp": 3)"));
+    Build(CamVolume("CamA", 10, R"("camDamp": 3, "camRotationX": 30)"));
     ASSERT_TRUE(Start());
     MovePlayer({10, 1, 0});
-    EXPECT_EQ(Camera()._currentCamSetup, SetupOf(*this, "CamA"));
+    EXPECT_NEAR(CameraPitch(), kVolumePitch, 1e-3f);
     EXPECT_EQ(Player()->camControllerTrigger(), Obj("CamA"));
 
     // Something else takes the camera while the player stays inside: the volume does not take it back.
-    auto other = std::make_shared<CamSetup>();
-    Camera().SetCamControlValues(other);
+    Camera().SetCamControlValues(PitchedSetup(kOtherPitch));
     tw.Step(20);
-    EXPECT_EQ(Camera()._currentCamSetup, other);
+    EXPECT_NEAR(CameraPitch(), kOtherPitch, 1e-3f);
 }
 
 struct ExitCase {
@@ -114,38 +119,41 @@ TEST_P(CameraVolumeExit, GivesTheCameraBackOnlyWithSetDefaultOnExit) {
     ASSERT_TRUE(Start());
     const auto stageCam = Camera()._defaultCamSetup;
     ASSERT_TRUE(stageCam);
-    const auto volumeCam = SetupOf(*this, "CamA");
 
     MovePlayer({10, 1, 0});
-    ASSERT_EQ(Camera()._currentCamSetup, volumeCam);
+    ASSERT_NEAR(CameraPitch(), kVolumePitch, 1e-3f);
     MovePlayer({30, 1, 0});
-    EXPECT_EQ(Camera()._currentCamSetup, c.backToDefault ? stageCam : volumeCam);
+    EXPECT_NEAR(CameraPitch(), c.backToDefault ? kStagePitch : kVolumePitch, 1e-3f);
     EXPECT_EQ(Camera()._defaultCamSetup, stageCam) << "the default record is written through, not replaced";
     EXPECT_FLOAT_EQ(stageCam->camDamp, c.defaultDamp);
+    EXPECT_FLOAT_EQ(Camera()._dampT, c.backToDefault ? c.defaultDamp : 3)
+        << "the damping the camera follows with";
     EXPECT_EQ(Player()->camControllerTrigger(), c.backToDefault ? nullptr : Obj("CamA"));
 
     // Walking in again applies the volume again only if it was forgotten.
     Camera().SetCamControlValues(stageCam);
     MovePlayer({10, 1, 0});
-    EXPECT_EQ(Camera()._currentCamSetup, c.backToDefault ? volumeCam : stageCam);
+    EXPECT_NEAR(CameraPitch(), c.backToDefault ? kVolumePitch : kStagePitch, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Player, CameraVolumeExit,
-    ::testing::Values(ExitCase{"Stays", R"("camDamp": 3, "overWriteDefaultCamDamp": 5)", false, 1},
-                      ExitCase{"BackToDefault", R"("camDamp": 3, "setDefaultOnExit": true)", true, 1},
-                      ExitCase{"BackWithNewDamp",
-                               R"("camDamp": 3, "setDefaultOnExit": true, "overWriteDefaultCamDamp": 5)",
-                               true, 5}),
+    ::testing::Values(
+        ExitCase{"Stays", R"("camDamp": 3, "camRotationX": 30, "overWriteDefaultCamDamp": 5)", false, 1},
+        ExitCase{"BackToDefault", R"("camDamp": 3, "camRotationX": 30, "setDefaultOnExit": true)", true, 1},
+        ExitCase{
+            "BackWithNewDamp",
+            R"("camDamp": 3, "camRotationX": 30, "setDefaultOnExit": true, "overWriteDefaultCamDamp": 5)",
+            true, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerFixture, LeavingAVolumeThatIsNotTheRememberedOneChangesNothing) {
-    Build(CamVolume("CamA", 10, R"("setDefaultOnExit": true)") + "," +
+    Build(CamVolume("CamA", 10, R"("setDefaultOnExit": true, "camRotationX": 30)") + "," +
           CamVolume("CamB", 20, R"("setDefaultOnExit": true, "overWriteDefaultCamDamp": 5)"));
     ASSERT_TRUE(Start());
     MovePlayer({10, 1, 0});
     Player()->OnTriggerExit(*Obj("CamB")->GetComponent<engine::BoxCollider>());
-    EXPECT_EQ(Camera()._currentCamSetup, SetupOf(*this, "CamA"));
+    EXPECT_NEAR(CameraPitch(), kVolumePitch, 1e-3f);
     EXPECT_EQ(Player()->camControllerTrigger(), Obj("CamA"));
     EXPECT_FLOAT_EQ(Camera()._defaultCamSetup->camDamp, 1);
 }
@@ -168,11 +176,11 @@ TEST_P(PlayerVolumes, ActOnceAndSwitchThemselvesOff) {
     const VolumeCase& c = GetParam();
     Build(Volume("V", c.tag, 10, c.components));
     ASSERT_TRUE(Start());
-    Camera().SetCamControlValues(nullptr);
+    Camera().SetCamControlValues(PitchedSetup(kOtherPitch));
     MovePlayer({10, 1, 0}, 10);
     EXPECT_EQ(SoundIds(), c.sounds);
     EXPECT_EQ(!Obj("V")->activeSelf(), c.switchedOff);
-    EXPECT_EQ(Camera()._currentCamSetup != nullptr, c.stageSetUp);
+    EXPECT_NEAR(CameraPitch(), c.stageSetUp ? kStagePitch : kOtherPitch, 1e-3f) << "the stage's camera again";
     if (c.stageSetUp) {
         EXPECT_EQ(Player()->transform().position(), Vector3(0, 1.5f, 0)) << "back on the stage's mark";
     }
@@ -255,7 +263,8 @@ TEST_P(PlayerFalls, KillAfterAFifteenthOfASecondOfGameTimeUnlessFinal) {
     EXPECT_FLOAT_EQ(PlayerAnimator().GetFloat("FallInd"), c.fallInd);
     EXPECT_TRUE(PlayerAnimator().GetBool("Fall"));
     EXPECT_FALSE(PlayerAnimator().GetBool("Dancing"));
-    EXPECT_EQ(SlowMotion().calls, Texts{"StartSlowMotionDelay(1)"});
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.timeScale)
+        << "the fall's slow motion leaves the clock alone";
     EXPECT_FALSE(p->_death) << "not before 0.15 s";
 
     tw.StepSeconds(0.06 * real);
@@ -312,7 +321,7 @@ TEST_P(PlayerEndPoses, StopTheCharacterAndCancelWhatWasPending) {
     EXPECT_EQ(SoundIds(), Sounds{26});
     EXPECT_FALSE(Voice()._source->isPlaying());
     EXPECT_EQ(Pulses(), Texts{kDeathPulse});
-    EXPECT_EQ(SlowMotion().calls, Texts{"StartSlowMotionDelay(1)"});
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << "the end pose's slow motion leaves the clock alone";
     const float id = PlayerAnimator().GetFloat(c.idFloat);
     EXPECT_TRUE(id == 0 || id == 1) << id;
     tw.Step();
