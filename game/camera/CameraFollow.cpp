@@ -7,7 +7,8 @@ namespace game {
 using namespace engine;
 
 void CameraFollow::Reflect(engine::TypeBuilder<CameraFollow>& t) {
-    t.Field("_defaultCamSetup", &CameraFollow::_defaultCamSetup);
+    t.Field("_defaultCamSetup", &CameraFollow::_defaultCamSetup)
+        .Field("dampMultiplier", &CameraFollow::dampMultiplier);
 }
 
 } // namespace game

@@ -15,6 +15,8 @@ public:
     engine::Ref<ZunoPlayerController> _player;
     std::shared_ptr<CamSetup> _defaultCamSetup;
     std::shared_ptr<CamSetup> _currentCamSetup;
+    // Extra factor on the position smoothing; the dance raises it once the player starts.
+    float dampMultiplier = 1;
 
     void Setup(ZunoPlayerController* player) { _player = player; }
     void SetCamControlValues(const std::shared_ptr<CamSetup>& setup) { _currentCamSetup = setup; }

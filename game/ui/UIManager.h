@@ -19,6 +19,9 @@ public:
     engine::Ref<GameManager> _gameManager;
     engine::Ref<engine::Button> option1Button, option2Button, option3Button;
     engine::Ref<engine::GameObject> option1ButtonSelected, option2ButtonSelected, option3ButtonSelected;
+    // The movement hints and the level progress strip, hidden once the player starts to steer.
+    engine::Ref<engine::GameObject> levelProgressHolder;
+    engine::Ref<engine::GameObject> handPointerMovementDrag, handPointerMovementswipe;
 
     void UpdateCountDownTimer();
     void HideCountDownTimer();
