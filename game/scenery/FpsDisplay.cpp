@@ -2,6 +2,8 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
+#include "engine/core/GameObject.h"
+
 #include <cstdio>
 
 #include "engine/core/Time.h"

@@ -2,6 +2,8 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
+#include "engine/core/GameObject.h"
+
 #include "engine/physics/Collider.h"
 
 namespace game {
