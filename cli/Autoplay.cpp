@@ -26,6 +26,7 @@ template <class T> T* Autoplay::Find(Ref<T>& cached) {
 void Autoplay::AfterFrame() {
     WatchCharacter();
     WatchLevelEnd();
+    if (dance_.AfterFrame()) return;
     auto* gm = Find(gameManager_);
     auto* hud = Find(hud_);
     if (!gm || !hud || game::GameManager::levelFinished) return;
@@ -52,6 +53,10 @@ void Autoplay::AfterFrame() {
     choice->Click();
 }
 
+void Autoplay::Finish() {
+    if (!endReported_) dance_.ReportRunEnd();
+}
+
 void Autoplay::WatchCharacter() {
     auto* player = Find(player_);
     Animator* animator = player ? player->GetComponent<Animator>() : nullptr;
@@ -73,6 +78,7 @@ void Autoplay::WatchLevelEnd() {
     for (auto it = hud->calls.rbegin(); it != hud->calls.rend(); ++it) {
         if (*it == "LevelCompleted" || it->rfind("GameOver", 0) == 0) {
             endReported_ = true;
+            dance_.ReportLevelEnd();
             Log::Info(*it == "LevelCompleted" ? "autoplay: the level is completed"
                                               : "autoplay: the level failed");
             return;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/DanceBot.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -14,12 +15,14 @@ namespace zuno {
 
 // A small bot for headless runs: when the duel's option buttons are shown it takes a moment, then
 // presses the first one that can be pressed, and it reports what it pressed, what the player's
-// character plays, and how the level ends. It never reaches into the game: it presses buttons as
-// a player would and reads what the screen and the character show.
+// character plays, and how the level ends. On a dance level it dances instead (DanceBot). It never reaches
+// into the game: it presses buttons as a player would and reads what the screen and the character show.
 class Autoplay {
 public:
     // Called after every frame.
     void AfterFrame();
+    // Called once the run stops.
+    void Finish();
 
 private:
     void WatchCharacter();
@@ -35,6 +38,7 @@ private:
     bool pressed_ = false;  // pressed this round; waits until the round reopens
     std::string lastState_; // the character's animator state last reported
     bool endReported_ = false;
+    DanceBot dance_;
 };
 
 } // namespace zuno

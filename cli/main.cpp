@@ -46,7 +46,12 @@ int main(int argc, char** argv) {
     playCmd->add_option("--content", play.content, "content folder")->check(kNotEmpty);
     playCmd->add_flag("--strict", play.strict, "exit non-zero when an error was logged");
     playCmd->add_flag("--autoplay", play.autoplay,
-                      "a bot presses the first option button it can when the duel's options are shown");
+                      "a bot presses the first option button it can when the duel's options are shown, "
+                      "or dances on a dance level");
+    playCmd
+        ->add_option("--level", play.level,
+                     "play this level of the level order (from 1), leaving the saved progress as it is")
+        ->check(CLI::PositiveNumber);
 
     std::string checkDir;
     auto* checkCmd = app.add_subcommand("check", "report every error in a content folder");
