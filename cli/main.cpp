@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
 #include "cli/Runner.h"
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     playCmd
         ->add_option("--level", play.level,
                      "play this level of the level order (from 1), leaving the saved progress as it is")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
 
     std::string checkDir;
     auto* checkCmd = app.add_subcommand("check", "report every error in a content folder");
