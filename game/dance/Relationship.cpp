@@ -46,7 +46,8 @@ void Relationship::Init() {
     if (GameObject* heart = GameObject::Find("Heart")) heartImage = heart->GetComponent<Image>();
     _gameManager = FindObjectOfType<GameManager>();
     if (!_swipeController)
-        Log::Warning("The relationship meter has no swipe controller to measure the dancers by");
+        Log::Warning("Relationship on '" + gameObject().name +
+                     "' finds no swipe controller to measure the dancers by; the meter stands still");
     SetCurrentRelationshipScore(maxRelationshipScore);
     _startDistance = _swipeController ? _swipeController->GetDancerDistance() : 0;
     _unitTimer = unitTimerLimit;
