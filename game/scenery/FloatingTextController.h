@@ -13,12 +13,6 @@ public:
     static inline engine::Ref<FloatingText> popupText;
     static inline engine::Ref<engine::Transform> transformx;
 
-    // A new application run starts with neither.
-    static void ResetShared() {
-        popupText = nullptr;
-        transformx = nullptr;
-    }
-
     static void Reflect(engine::TypeBuilder<FloatingTextController>& t);
 };
 
