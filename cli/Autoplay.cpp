@@ -52,7 +52,8 @@ void Autoplay::AfterFrame() {
     WatchCharacter();
     WatchCamera();
     WatchLevelEnd();
-    PressAnOption();
+    // On a dance level the dance bot plays instead of pressing the duel's options.
+    if (!dance_.AfterFrame()) PressAnOption();
     ListenToSounds();
 }
 
@@ -83,6 +84,10 @@ void Autoplay::PressAnOption() {
     choice->Click();
 }
 
+void Autoplay::Finish() {
+    if (!endReported_) dance_.ReportRunEnd();
+}
+
 void Autoplay::WatchCharacter() {
     auto* player = Find(player_);
     Animator* animator = player ? player->GetComponent<Animator>() : nullptr;
@@ -111,6 +116,7 @@ void Autoplay::WatchLevelEnd() {
     for (auto it = hud->calls.rbegin(); it != hud->calls.rend(); ++it) {
         if (*it == "LevelCompleted" || it->rfind("GameOver", 0) == 0) {
             endReported_ = true;
+            dance_.ReportLevelEnd();
             Log::Info(*it == "LevelCompleted" ? "autoplay: the level is completed"
                                               : "autoplay: the level failed");
             return;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/DanceBot.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -19,12 +20,14 @@ namespace zuno {
 // A small bot for headless runs: when the duel's option buttons are shown it takes a moment, then
 // presses the first one that can be pressed, and it reports what it pressed, what the player's
 // character plays, the sounds that start and the music fading out, the camera set-up the screen shows,
-// and how the level ends. It never reaches into the game: it presses buttons as a player would and
-// reads what the screen and the character show.
+// and how the level ends. On a dance level it dances instead (DanceBot). It never reaches into the
+// game: it presses buttons as a player would and reads what the screen and the character show.
 class Autoplay {
 public:
     // Called after every frame.
     void AfterFrame();
+    // Called once the run stops.
+    void Finish();
 
 private:
     void WatchCharacter();
@@ -48,6 +51,7 @@ private:
     bool endReported_ = false;
     size_t soundsHeard_ = 0; // plays of the audio record already reported
     bool musicEnding_ = false;
+    DanceBot dance_;
 };
 
 } // namespace zuno

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
 #include "cli/Runner.h"
 
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     playCmd->add_option("--content", play.content, "content folder")->check(kNotEmpty);
     playCmd->add_flag("--strict", play.strict, "exit non-zero when an error was logged");
     playCmd->add_flag("--autoplay", play.autoplay,
-                      "a bot presses the first option button it can when the duel's options are shown");
+                      "a bot presses the first option button it can when the duel's options are shown, "
+                      "or dances on a dance level");
     playCmd->add_option("--audio-out", play.audioOut, "write the run's mixed sound to a WAV file")
         ->check(kNotEmpty);
     playCmd->add_flag("--speakers", play.speakers, "play the sound on the audio device");
@@ -87,6 +89,10 @@ int main(int argc, char** argv) {
                      "write a PNG of the window at frame FRAME (from 1) to PATH; may be repeated")
         ->check(kScreenshot)
         ->excludes(headlessOpt);
+    playCmd
+        ->add_option("--level", play.level,
+                     "play this level of the level order (from 1), leaving the saved progress as it is")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
 
     std::string checkDir;
     auto* checkCmd = app.add_subcommand("check", "report every error in a content folder");

@@ -14,6 +14,9 @@
 #include "game/camera/CameraFOVLerp.h"
 #include "game/camera/CameraFollow.h"
 #include "game/camera/CameraSmoothFollowZuno.h"
+#include "game/dance/DanceFinishLine.h"
+#include "game/dance/Relationship.h"
+#include "game/dance/SwipeController.h"
 #include "game/data/DynamicConfig.h"
 #include "game/data/Enums.h"
 #include "game/data/GameConfig.h"
@@ -47,7 +50,23 @@
 #include "game/player/PlayerActiveState.h"
 #include "game/player/PlayerVoice.h"
 #include "game/player/ZunoPlayerController.h"
+#include "game/scenery/Flicker.h"
+#include "game/scenery/FloatingText.h"
+#include "game/scenery/FloatingTextController.h"
 #include "game/scenery/FogFollowScript.h"
+#include "game/scenery/FollowObject.h"
+#include "game/scenery/FollowTransform.h"
+#include "game/scenery/FpsDisplay.h"
+#include "game/scenery/HeartRotator.h"
+#include "game/scenery/HpBarPosition.h"
+#include "game/scenery/LightScript.h"
+#include "game/scenery/LookAtObject.h"
+#include "game/scenery/PlacementManager.h"
+#include "game/scenery/PresetChanger.h"
+#include "game/scenery/PresetGroup.h"
+#include "game/scenery/RotateAround.h"
+#include "game/scenery/ToCornerOfScreen.h"
+#include "game/scenery/WallEffect.h"
 #include "game/ui/DamageIndicator.h"
 #include "game/ui/UIManager.h"
 
@@ -92,6 +111,26 @@ void RegisterGameTypes() {
     TypeRegistry::Register<SceneLoadTrigger>("SceneLoadTrigger");
     TypeRegistry::Register<KillPlayer>("KillPlayer");
     TypeRegistry::Register<FogFollowScript>("FogFollowScript");
+    TypeRegistry::RegisterEnum<FogType>({{"Horizontal", 0}});
+    TypeRegistry::Register<PresetGroup>("PresetGroup");
+    TypeRegistry::Register<PresetChanger>("PresetChanger");
+    TypeRegistry::Register<PlacementManager>("PlacementManager");
+    TypeRegistry::Register<LightScript>("LightScript");
+    TypeRegistry::Register<Flicker>("Flicker");
+    TypeRegistry::Register<LookAtObject>("LookAtObject");
+    TypeRegistry::Register<FollowObject>("FollowObject");
+    TypeRegistry::Register<FollowTransform>("FollowTransform");
+    TypeRegistry::Register<ToCornerOfScreen>("ToCornerOfScreen");
+    TypeRegistry::Register<RotateAround>("RotateAround");
+    TypeRegistry::Register<HeartRotator>("HeartRotator");
+    TypeRegistry::Register<HpBarPosition>("HpBarPosition");
+    TypeRegistry::Register<FloatingText>("FloatingText");
+    TypeRegistry::Register<FloatingTextController>("FloatingTextController");
+    TypeRegistry::Register<FpsDisplay>("FpsDisplay");
+    TypeRegistry::Register<WallEffect>("WallEffect");
+    TypeRegistry::Register<ZunoInput::SwipeController>("ZunoInput.SwipeController");
+    TypeRegistry::Register<Dancer::Relationship>("Dancer.Relationship");
+    TypeRegistry::Register<DanceFinishLine>("DanceFinishLine");
 
     TypeRegistry::Register<UIManager>("UIManager");
     TypeRegistry::Register<DamageIndicator>("DamageIndicator");

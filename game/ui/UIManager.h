@@ -22,6 +22,9 @@ public:
     engine::Ref<engine::GameObject> option1ButtonSelected, option2ButtonSelected, option3ButtonSelected;
     // Shows the countdown; optional.
     engine::Ref<engine::Label> countDownLabel;
+    // The movement hints and the level progress strip, hidden once the player starts to steer.
+    engine::Ref<engine::GameObject> levelProgressHolder;
+    engine::Ref<engine::GameObject> handPointerMovementDrag, handPointerMovementswipe;
 
     void OnEnable() override;
 

@@ -159,6 +159,7 @@ TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
         {"play --data-dir ''" + content, "--data-dir: must not be empty"},
         {"play --content ''", "--content: must not be empty"},
         {"play --scene ''" + content, "--scene: must not be empty"},
+        {"play --level 0" + content, "--level: Value 0 not in range 1"},
         {"check ''", "content: must not be empty"},
         {"prefs --data-dir ''", "--data-dir: must not be empty"},
         {"play --replay " + in + "none.json" + content, "cannot replay '" + in + "none.json': no such file"},
@@ -529,6 +530,26 @@ TEST(Cli, AutoplayLosesALevelAuthoredAsALoss) {
                           "autoplay: the music fades out"});
     EXPECT_NE(r.out.find("autoplay: the player plays DefeatedHair"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("geldimmm"), std::string::npos) << r.out;
+}
+
+TEST(Cli, AutoplayDancesTheDanceLevelAndLeavesTheSavedLevelAsItWas) {
+    engine::test::TempDir data;
+    const std::string dir = " --content " + kContent + " --data-dir " + data.path().string();
+    CliRun r = Cli("play --scene Level --autoplay --level 4 --strict" + dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    ExpectInOrder(r.out, {"autoplay: touched down", "geldimmm",
+                          "autoplay: the relationship meter ends at 100 of 100",
+                          "autoplay: the level is completed", "Ran 600 frames"});
+    EXPECT_EQ(r.out.find("autoplay: pressed"), std::string::npos) << "no duel buttons on a dance: " << r.out;
+    auto save = engine::Json::parse(
+        engine::Json::parse(Cli("prefs --data-dir " + data.path().string()).out)["GameDatas"]
+            .get<std::string>());
+    EXPECT_EQ(save["levelInd"], 1);
+    EXPECT_EQ(save["lastPlayedLevelInd"], 4);
+
+    CliRun cut = Cli("play --scene Level --autoplay --level 4 --seconds 3" + dir);
+    ExpectInOrder(cut.out, {"autoplay: the relationship meter ends at 100 of 100",
+                            "autoplay: the run ended before the dancers reached the finish"});
 }
 
 struct PrefsCase {
