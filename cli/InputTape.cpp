@@ -10,6 +10,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputWorld.h"
 #include "engine/reflect/ReadContext.h"
+#include "engine/render/Screen.h"
 
 namespace zuno {
 
@@ -78,14 +79,25 @@ bool InputTape::Open(const fs::path& replay, const fs::path& record, std::string
     return true;
 }
 
+namespace {
+Vector2 ScreenSize() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+} // namespace
+
 void InputTape::Attach(World& world) {
     if (!record_.empty()) InputWorld::For(world).StartRecording();
-    if (replay_) InputWorld::For(world).Replay(replay_);
+    // Pointer positions are pixels of the screen they were recorded on: a window's size, say,
+    // and a headless replay is on the phone-sized screen.
+    if (replay_)
+        InputWorld::For(world).Replay(std::make_shared<InputScript>(replay_->FittedTo(ScreenSize())));
 }
 
 bool InputTape::Finish(World& world, std::string& error) const {
     if (record_.empty()) return true;
-    return WriteText(record_, InputWorld::For(world).recording().ToJson(), error);
+    InputScript recorded = InputWorld::For(world).recording();
+    recorded.screen = ScreenSize();
+    return WriteText(record_, recorded.ToJson(), error);
 }
 
 } // namespace zuno

@@ -101,10 +101,21 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view json, std::stri
     return script;
 }
 
+InputScript InputScript::FittedTo(Vector2 size) const {
+    InputScript out = *this;
+    if (screen.x <= 0 || screen.y <= 0 || size.x <= 0 || size.y <= 0 || screen == size) return out;
+    out.screen = size;
+    const Vector2 scale{size.x / screen.x, size.y / screen.y};
+    for (InputEvent& e : out.events) e.position = {e.position.x * scale.x, e.position.y * scale.y};
+    return out;
+}
+
 std::string InputScript::ToJson() const {
     WriteContext ctx;
     const Json empty = WriteValue(InputEvent{}, ctx);
-    std::string out = "{\"events\": [";
+    std::string out = "{";
+    if (screen != Vector2{}) out += "\"screen\": " + WriteValue(screen, ctx).dump() + ", ";
+    out += "\"events\": [";
     for (size_t i = 0; i < events.size(); ++i) {
         Json full = WriteValue(events[i], ctx);
         Json slim = Json::object();
@@ -117,7 +128,7 @@ std::string InputScript::ToJson() const {
 }
 
 void InputScript::Reflect(TypeBuilder<InputScript>& t) {
-    t.Field("events", &InputScript::events);
+    t.Field("events", &InputScript::events).Field("screen", &InputScript::screen);
 }
 
 } // namespace engine

@@ -21,6 +21,8 @@ class ReadContext;
 class InputScript : public Asset {
 public:
     std::vector<InputEvent> events;
+    // The screen size in pixels the positions are on (a recording's window); zero when unsaid.
+    Vector2 screen;
 
     // Later events are stamped with this frame (or time) until the next At/AtTime.
     InputScript& At(int frame);
@@ -39,6 +41,10 @@ public:
     InputScript& EndTouch(int finger);
     InputScript& CancelTouch(int finger);
     InputScript& Add(InputEvent e);
+
+    // A copy whose pointer positions are moved from `screen` onto a screen of `size`, so a run
+    // recorded in a window of one size replays on another; the same script when either is unsaid.
+    InputScript FittedTo(Vector2 size) const;
 
     // The fields of an "InputScript" asset ({"events": [...]}) or a bare event list; null with the
     // errors (file, JSON path, problem) when it does not read.

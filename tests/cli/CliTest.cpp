@@ -462,9 +462,15 @@ TEST(Cli, SpeakersThatAreNotThereCostOneLineAndNothingElse) {
     EXPECT_EQ(speakers.out.substr(speakers.out.find('\n') + 1), plain.out);
 }
 
+// The state hash a run's last line gives, or empty.
+std::string StateHashOf(const std::string& out) {
+    size_t at = out.find("state hash ");
+    return at == std::string::npos ? std::string() : out.substr(at + 11, 16);
+}
+
 TEST(Cli, ARecordedRunReplaysToTheSameStateHash) {
     engine::test::TempDir dir;
-    // Clicks where the duel's option buttons are, one stamped by time.
+    // A click on the middle option button, its release stamped by time, and a touch.
     dir.Write("clicks.json", R"({"events": [
         {"frame": 64, "action": "MoveMouse", "position": [540, 300]},
         {"frame": 65, "action": "PressMouse"},
@@ -473,10 +479,6 @@ TEST(Cli, ARecordedRunReplaysToTheSameStateHash) {
         {"frame": 93, "action": "EndTouch", "finger": 0}
     ]})");
     const std::string play = "play --scene Level --frames 240 --content " + kContent + " --data-dir ";
-    auto hash = [](const std::string& out) {
-        size_t at = out.find("state hash ");
-        return at == std::string::npos ? std::string() : out.substr(at + 11, 16);
-    };
     const fs::path rec = dir.path() / "rec.json", again = dir.path() / "again.json";
     CliRun played = Cli(play + (dir.path() / "a").string() + " --replay " +
                         (dir.path() / "clicks.json").string() + " --record-input " + rec.string());
@@ -484,8 +486,9 @@ TEST(Cli, ARecordedRunReplaysToTheSameStateHash) {
     CliRun replayed = Cli(play + (dir.path() / "b").string() + " --replay " + rec.string() +
                           " --record-input " + again.string());
     ASSERT_EQ(replayed.status, 0) << replayed.out;
-    EXPECT_FALSE(hash(played.out).empty()) << played.out;
-    EXPECT_EQ(hash(replayed.out), hash(played.out));
+    EXPECT_FALSE(StateHashOf(played.out).empty()) << played.out;
+    EXPECT_NE(played.out.find("Karateka  Selected"), std::string::npos) << "the click pressed the button";
+    EXPECT_EQ(StateHashOf(replayed.out), StateHashOf(played.out));
     EXPECT_EQ(replayed.out, played.out);
 
     std::ifstream r(rec), g(again);
@@ -681,6 +684,32 @@ TEST(CliWindow, WithoutADisplayAWindowIsRefusedInOneLineAndPlayRunsHeadless) {
     EXPECT_NE(Cli("play --headless --screenshot 1:x.png --frames 2").status, 0);
     EXPECT_NE(Cli("play --headless --window --frames 2").status, 0);
     EXPECT_NE(Cli("play --screenshot 0:x.png --frames 2").status, 0) << "frames count from 1";
+}
+
+TEST(CliWindow, ARunRecordedInAWindowReplaysHeadlessToTheSameStateHash) {
+    if (!HasXvfbRun()) GTEST_SKIP() << "no xvfb-run (./zuno installs xvfb)";
+    engine::test::TempDir dir;
+    // A click on the middle option button, on the phone-sized screen the layout is authored for;
+    // the window is half that size, and its recording says so.
+    dir.Write("clicks.json", R"({"screen": [1080, 1920], "events": [
+        {"frame": 64, "action": "MoveMouse", "position": [540, 256]},
+        {"frame": 65, "action": "PressMouse"},
+        {"frame": 66, "action": "ReleaseMouse"}
+    ]})");
+    const std::string run = "play --scene Level --frames 240 --content " + kContent;
+    const fs::path rec = dir.path() / "rec.json";
+    CliRun windowed =
+        Cli(run + " --window --replay " + (dir.path() / "clicks.json").string() + " --record-input " +
+                rec.string() + " --data-dir " + (dir.path() / "w").string(),
+            "SDL_AUDIODRIVER=dummy xvfb-run -a");
+    ASSERT_EQ(windowed.status, 0) << windowed.out;
+    EXPECT_NE(windowed.out.find("Karateka  Selected"), std::string::npos) << windowed.out;
+    CliRun headless =
+        Cli(run + " --headless --replay " + rec.string() + " --data-dir " + (dir.path() / "h").string());
+    ASSERT_EQ(headless.status, 0) << headless.out;
+    EXPECT_FALSE(StateHashOf(windowed.out).empty());
+    EXPECT_EQ(StateHashOf(headless.out), StateHashOf(windowed.out));
+    EXPECT_EQ(headless.out, windowed.out);
 }
 
 TEST(CliWindow, AWindowedRunIsTheSameEveryTimeAndAsTheHeadlessOne) {

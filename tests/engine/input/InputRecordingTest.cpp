@@ -113,4 +113,27 @@ TEST(InputRecording, AReplayPlaysTheSameFramesAndRecordsTheSameEvents) {
     EXPECT_NE(idle.seen, original.seen) << "the player's events show in what the game reads";
 }
 
+TEST(InputRecording, PointerPositionsFollowTheScreenTheyWereRecordedOn) {
+    InputScript recorded;
+    recorded.screen = {540, 960};
+    recorded.At(3).MoveMouse({270, 128}).PressMouse().At(4).BeginTouch(0, {10, 20}).PressKey(KeyCode::Space);
+    std::vector<ContentError> errors;
+    auto read = InputScript::Parse(recorded.ToJson(), "recording.json", errors);
+    ASSERT_TRUE(read) << recorded.ToJson();
+    EXPECT_EQ(read->screen, (Vector2{540, 960})) << "the size travels with the recording";
+
+    InputScript fitted = read->FittedTo({1080, 1920});
+    EXPECT_EQ(fitted.screen, (Vector2{1080, 1920}));
+    ASSERT_EQ(fitted.events.size(), 4u);
+    EXPECT_EQ(fitted.events[0].position, (Vector2{540, 256}));
+    EXPECT_EQ(fitted.events[2].position, (Vector2{20, 40}));
+    EXPECT_EQ(fitted.events[3].key, KeyCode::Space);
+    EXPECT_EQ(fitted.events[0].frame, 3) << "only where, not when";
+
+    InputScript unsaid = recorded;
+    unsaid.screen = {};
+    EXPECT_EQ(unsaid.FittedTo({1080, 1920}).events[0].position, (Vector2{270, 128}))
+        << "a script that names no screen is taken as it is";
+}
+
 } // namespace
