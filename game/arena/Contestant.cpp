@@ -2,6 +2,8 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/packages/Shatter.h"
@@ -24,6 +26,7 @@ void Contestant::Reflect(TypeBuilder<Contestant>& t) {
         .Field("crackRoot", &Contestant::crackRoot)
         .Field("baseMovementSpeed", &Contestant::baseMovementSpeed)
         .Field("movementSpeedBoost", &Contestant::movementSpeedBoost)
+        .Field("healthBar", &Contestant::healthBar)
         .Method("TakeDamage", &Contestant::TakeDamage)
         .Method("ScaleUp", &Contestant::ScaleUp)
         .Method("ScaleNormalize", &Contestant::ScaleNormalize)
@@ -56,6 +59,8 @@ bool Contestant::MatchRunning() const {
 
 void Contestant::SetHealth(int value) {
     _health = value;
+    if (Image* bar = healthBar.get(); bar && _startHealth > 0)
+        bar->SetFillAmount(static_cast<float>(std::max(_health, 0)) / static_cast<float>(_startHealth));
     if (_health <= 0) MatchEnd();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/TypeIdentity.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 class GameManager;
@@ -34,6 +35,8 @@ public:
     int _startHealth = 0;
     engine::Vector3 _startScale = engine::Vector3::one();
     engine::Ref<GameManager> gameManager;
+    // The HUD bar showing this contestant's health as a share of its starting health; optional.
+    engine::Ref<engine::Image> healthBar;
 
     void Start() override { Setup(); }
     virtual void Setup() { Init(); }

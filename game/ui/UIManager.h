@@ -19,7 +19,8 @@ public:
     engine::Ref<GameManager> _gameManager;
     engine::Ref<engine::Button> option1Button, option2Button, option3Button;
     engine::Ref<engine::GameObject> option1ButtonSelected, option2ButtonSelected, option3ButtonSelected;
-    // Hidden once the player starts to steer.
+    // The movement hints and the level progress strip, hidden once the player starts to steer. Set by
+    // code until the HUD lays them out.
     engine::Ref<engine::GameObject> handPointerMovementDrag, handPointerMovementswipe, levelProgressHolder;
 
     void UpdateCountDownTimer();
