@@ -1,5 +1,6 @@
 #include "cli/Runner.h"
 
+#include "cli/ArenaAutoplay.h"
 #include "cli/Autoplay.h"
 #include "cli/QuitSignals.h"
 
@@ -24,6 +25,7 @@
 #include "engine/reflect/StateHash.h"
 #include "engine/render/Application.h"
 #include "game/GameTypes.h"
+#include "game/level/GameManager.h"
 
 namespace zuno {
 
@@ -103,14 +105,19 @@ int Play(const PlayOptions& o) {
         Log::RemoveSink(&console);
         return 1;
     }
+    game::GameManager::levelToStart = o.level;
     if (!SceneManager::For(world).LoadSceneNow(scene)) {
         Log::RemoveSink(&console);
         return 1;
     }
     Autoplay bot;
+    ArenaAutoplay arenaBot(o.seed);
     for (int64_t i = 0; i < *frames && !Application::quitRequested() && !QuitSignals::received(); ++i) {
         world.Step();
-        if (o.autoplay) bot.AfterFrame();
+        if (o.autoplay) {
+            arenaBot.AfterFrame();
+            bot.AfterFrame();
+        }
     }
     const int quitSignal = QuitSignals::received();
     if (quitSignal) Log::Info(std::string("Quitting on ") + QuitSignals::Name(quitSignal));

@@ -15,6 +15,7 @@ struct PlayOptions {
     std::filesystem::path content;
     bool strict = false;
     bool autoplay = false; // a bot presses the duel's option buttons
+    int level = 0;         // a level of the level order to start at; 0: the saved one
 };
 
 // Runs the game headless and prints the engine log with frame and game-time prefixes.

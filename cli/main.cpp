@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
         ->check(kNotEmpty);
     playCmd->add_option("--content", play.content, "content folder")->check(kNotEmpty);
     playCmd->add_flag("--strict", play.strict, "exit non-zero when an error was logged");
+    playCmd
+        ->add_option("--level", play.level,
+                     "start at this level of the level order, leaving the saved progress as it is")
+        ->check(CLI::PositiveNumber);
     playCmd->add_flag("--autoplay", play.autoplay,
                       "a bot presses the first option button it can when the duel's options are shown");
 
