@@ -67,7 +67,8 @@ void Bomb::FixedUpdate() {
 }
 
 Sequence Bomb::Flash(Color to, float duration, void (Bomb::*next)()) {
-    Sequence s = Sequence::Create();
+    // Linked to the bomb: a flash must not call back into a bomb that is gone.
+    Sequence s = Sequence::Create().SetLink(gameObject());
     if (MeshRenderer* mesh = meshRenderer.get())
         s.Append(TweenColor(*mesh, to, duration));
     else

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/arena/ArenaLayers.h"
 #include "game/arena/BoostSpawner.h"
 #include "game/arena/Player.h"
 #include "game/arena/Rival.h"
@@ -27,6 +28,15 @@ void BoostBase::OnTriggerEnter(Collider& other) {
     // Used up already: a second collider touching in the same step must not use it twice.
     if (gameObject().destroyRequested()) return;
     Boost(other.gameObject().layer(), &other.gameObject());
+}
+
+bool BoostBase::IsContestantLayer(int layer) {
+    return layer == BombArena::ArenaLayers::kPlayer || layer == BombArena::ArenaLayers::kRival;
+}
+
+BombArena::Contestant* BoostBase::ContestantOn(int layer, bool opponent) const {
+    const bool rivals = (layer == BombArena::ArenaLayers::kRival) != opponent;
+    return rivals ? static_cast<BombArena::Contestant*>(rival.get()) : player.get();
 }
 
 void BoostBase::Kill() {

@@ -7,6 +7,7 @@
 namespace game {
 
 namespace BombArena {
+class Contestant;
 class Player;
 class Rival;
 } // namespace BombArena
@@ -27,6 +28,9 @@ protected:
     virtual void Setup();
     virtual void Boost(int layer, engine::GameObject* collidedObject) = 0;
     virtual void Kill();
+    // Whether a layer is a contestant's, and that contestant or its opponent (none when not found).
+    static bool IsContestantLayer(int layer);
+    BombArena::Contestant* ContestantOn(int layer, bool opponent) const;
 };
 
 } // namespace game

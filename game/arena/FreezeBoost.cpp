@@ -3,7 +3,6 @@
 #include "engine/reflect/TypeBuilder.h"
 
 #include "engine/content/Resources.h"
-#include "game/arena/ArenaLayers.h"
 #include "game/arena/Player.h"
 #include "game/arena/Rival.h"
 
@@ -16,14 +15,8 @@ void FreezeBoost::Reflect(TypeBuilder<FreezeBoost>& t) {
 }
 
 void FreezeBoost::Boost(int layer, GameObject*) {
-    Contestant* target = nullptr;
-    if (layer == ArenaLayers::kPlayer)
-        target = rival.get();
-    else if (layer == ArenaLayers::kRival)
-        target = player.get();
-    else
-        return;
-    if (target) {
+    if (!IsContestantLayer(layer)) return;
+    if (Contestant* target = ContestantOn(layer, true)) {
         // The effect lies on the floor under the boost, facing the one it freezes.
         Vector3 at = transform().position();
         auto tpl = particle.empty() ? nullptr : Resources::Load(particle);

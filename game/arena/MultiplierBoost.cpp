@@ -23,7 +23,12 @@ void MultiplierBoost::Reflect(TypeBuilder<MultiplierBoost>& t) {
 void MultiplierBoost::Init() {
     _bombSpawner = FindObjectOfType<BombSpawner>();
     randomMultiplier = Random::Range(1, 2);
-    if (TextLabel3D* label = text.get()) label->SetText("X" + std::to_string(randomMultiplier + 1));
+    if (TextLabel3D* label = text.get()) {
+        // Appended piece by piece: GCC 12 warns falsely on a literal + string.
+        std::string shown("X");
+        shown.append(std::to_string(randomMultiplier + 1));
+        label->SetText(std::move(shown));
+    }
 }
 
 void MultiplierBoost::Boost(int layer, GameObject* collidedObject) {

@@ -2,7 +2,6 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
-#include "game/arena/ArenaLayers.h"
 #include "game/arena/Player.h"
 #include "game/arena/Rival.h"
 
@@ -13,14 +12,8 @@ void SpeedUpBoost::Reflect(engine::TypeBuilder<SpeedUpBoost>& t) {
 }
 
 void SpeedUpBoost::Boost(int layer, engine::GameObject*) {
-    Contestant* toucher = nullptr;
-    if (layer == ArenaLayers::kRival)
-        toucher = rival.get();
-    else if (layer == ArenaLayers::kPlayer)
-        toucher = player.get();
-    else
-        return;
-    if (toucher) toucher->ScaleUp(scale);
+    if (!IsContestantLayer(layer)) return;
+    if (Contestant* toucher = ContestantOn(layer, false)) toucher->ScaleUp(scale);
     Kill();
 }
 
