@@ -83,6 +83,13 @@ TEST_F(ArenaFixture, TheRivalFreezesOnlyWhileTheMatchRunsAndAThawAfterTheMatchLe
     EXPECT_EQ(rival->rivalState, RivalState::FREEZED);
     EXPECT_FALSE(rival->_navMeshAgent->enabled());
     EXPECT_EQ(rival->MovementSpeed(), 0);
+    tw.StepSeconds(1.1);
+    EXPECT_FALSE(rival->isFreezed) << "the rival's own thaw runs while the match does";
+    EXPECT_NE(rival->rivalState, RivalState::FREEZED);
+    EXPECT_TRUE(rival->_navMeshAgent->enabled());
+    EXPECT_EQ(rival->MovementSpeed(), 4);
+
+    rival->Freeze();
     tw.StepSeconds(0.5);
     player->_health = 1;
     player->TakeDamage();
