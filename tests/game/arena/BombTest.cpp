@@ -23,13 +23,13 @@ TEST_F(ArenaFixture, TheSpawnerKeepsToItsLimitAndDropsAgainOnceABombHasGone) {
         Vector3 p = b->transform().localPosition();
         EXPECT_TRUE(p.x >= -5.5f && p.x <= 5.5f && p.z >= -13.5f && p.z <= 13.5f);
     }
-    Bomb* first = BombSpawner::Bombs.front().get();
+    Ref<Bomb> first = BombSpawner::Bombs.front();
     first->SelfExplosion();
     EXPECT_EQ(BombSpawner::CurrentBombCount, 2);
     EXPECT_EQ(BombSpawner::Bombs.size(), 2u);
     tw.Step();
     EXPECT_EQ(BombSpawner::CurrentBombCount, 3) << "the timer stayed run out at the limit";
-    EXPECT_FALSE(BombSpawner::Bombs.front() == Ref<Bomb>(first));
+    EXPECT_FALSE(first) << "gone with the frame it exploded in";
 
     // A new arena starts with none of the last one's bombs.
     StartArena();
