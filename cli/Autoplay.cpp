@@ -60,7 +60,8 @@ void Autoplay::AfterFrame() {
 void Autoplay::PressAnOption() {
     auto* gm = Find(gameManager_);
     auto* hud = Find(hud_);
-    if (!gm || !hud || game::GameManager::levelFinished) return;
+    // Without a character (the bomb arena) there is no duel to choose a move for.
+    if (!gm || !hud || !Find(player_) || game::GameManager::levelFinished) return;
     if (gm->optionSelected) {
         pressed_ = false;
         shownFor_ = 0;

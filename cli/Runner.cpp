@@ -1,5 +1,6 @@
 #include "cli/Runner.h"
 
+#include "cli/ArenaAutoplay.h"
 #include "cli/Autoplay.h"
 #include "cli/InputTape.h"
 #include "cli/QuitSignals.h"
@@ -31,7 +32,6 @@
 #include "engine/reflect/StateHash.h"
 #include "engine/render/Application.h"
 #include "game/GameTypes.h"
-#include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
 
 namespace zuno {
@@ -112,39 +112,6 @@ std::unique_ptr<engine::Window> OpenWindow(const PlayOptions& o, bool& failed) {
     return nullptr;
 }
 
-// --level: the level start plays that level of the level order, and the saved progress is put
-// back as soon as it has, so that trying a level never moves the player on or back.
-class PinnedLevel {
-public:
-    explicit PinnedLevel(int level) {
-        if (level <= 0) return;
-        if (!FindObjectOfType<game::ZunoPrefab>()) Instantiate(Resources::Load("ZunoPrefab"));
-        root_ = FindObjectOfType<game::ZunoPrefab>();
-        game::ZunoPrefab* root = root_.get();
-        if (!root || !root->gameData) {
-            Log::Error("--level " + std::to_string(level) + ": there is no root object with player data");
-            return;
-        }
-        data_ = root->gameData;
-        saved_ = *data_;
-        data_->levelInd = level;
-        data_->randomizeLevel = false;
-    }
-    // After each frame, until a level has started.
-    void AfterFrame() {
-        if (!data_) return;
-        const game::GameManager* gm = FindObjectOfType<game::GameManager>();
-        if (!gm || !gm->_zunoPrefab) return;
-        data_->levelInd = saved_.levelInd;
-        data_->randomizeLevel = saved_.randomizeLevel;
-        data_.reset();
-    }
-
-private:
-    Ref<game::ZunoPrefab> root_;
-    std::shared_ptr<game::GameDatas> data_;
-    game::GameDatas saved_;
-};
 } // namespace
 
 int Play(const PlayOptions& o) {
@@ -200,12 +167,13 @@ int Play(const PlayOptions& o) {
         Log::RemoveSink(&console);
         return 1;
     }
+    game::GameManager::levelToStart = o.level;
     if (!SceneManager::For(world).LoadSceneNow(scene)) {
         Log::RemoveSink(&console);
         return 1;
     }
-    PinnedLevel pinned(o.level);
     Autoplay bot;
+    ArenaAutoplay arenaBot(o.seed);
     FramePacer pacer;
     bool closed = false;
     for (int64_t i = 0;
@@ -217,8 +185,10 @@ int Play(const PlayOptions& o) {
             if ((closed = display->closed())) break;
         }
         world.Step();
-        pinned.AfterFrame();
-        if (o.autoplay) bot.AfterFrame();
+        if (o.autoplay) {
+            arenaBot.AfterFrame();
+            bot.AfterFrame();
+        }
         if (display) pacer.Wait(Application::targetFrameRate());
     }
     if (o.autoplay) bot.Finish();

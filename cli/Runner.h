@@ -32,7 +32,7 @@ struct PlayOptions {
     std::filesystem::path replay;      // an input script played as the player's input
     WindowMode window = WindowMode::Auto;
     std::vector<ScreenshotRequest> screenshots;
-    int level = 0; // the level of the level order to play; 0 for the saved one
+    int level = 0; // a level of the level order to start at; 0: the saved one
 };
 
 // Runs the game, in a window or headless, and prints the engine log with frame and game-time

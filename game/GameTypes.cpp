@@ -4,6 +4,7 @@
 #include "game/app/Black.h"
 #include "game/app/DemoDirector.h"
 #include "game/app/QualityManager.h"
+#include "game/arena/ArenaTypes.h"
 #include "game/audio/AudioClipsZuno.h"
 #include "game/audio/AudioTag.h"
 #include "game/audio/GiveMeTheMusic.h"
@@ -152,6 +153,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<VibrationController>("VibrationController");
     TypeRegistry::Register<Black>("Black");
     TypeRegistry::Register<QualityManager>("QualityManager");
+    RegisterArenaTypes();
 }
 
 } // namespace game

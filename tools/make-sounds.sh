@@ -101,6 +101,7 @@ music() {
 music Duel 8 C3 C3 G2 G2 A2 A2 F2 G2 / E4 G4 C5 G4 D4 G4 B4 G4 C4 E4 A4 E4 C4 F4 A4 B4
 music Calm 8 F2 F2 C3 C3 D3 D3 A2 C3 / A4 - C5 - G4 - E4 - F4 - A4 - G4 - - -
 music Finale 8 A2 A2 E2 E2 F2 G2 A2 A2 / A4 C5 E5 C5 G4 B4 D5 B4 F4 A4 C5 A4 E4 A4 C5 E5
+music Party 8 D3 D3 A2 A2 B2 B2 G2 A2 / F#4 A4 D5 A4 E4 A4 C#5 A4 D4 F#4 B4 F#4 D4 G4 B4 C#5
 
 # Every effect peaks at -9 dB, so the four that can meet at a level's end stay clear of clipping.
 for f in "$OUT"/Sfx/*.wav; do

@@ -150,8 +150,12 @@ void GameManager::LevelStart() {
     if (UIManager* hud = _gameUIManager.get()) hud->_gameManager = this;
 
     root->currentLevelInd = data.levelInd;
-    if (data.randomizeLevel)
+    if (levelToStart > 0) {
+        root->currentLevelInd = levelToStart;
+        levelToStart = 0;
+    } else if (data.randomizeLevel) {
         root->currentLevelInd = Random::Range(config.minRandomLevelStart, levelCount + 1);
+    }
     if (root->currentLevelInd < 1 || root->currentLevelInd > levelCount) {
         // A save from a build with more levels, or a damaged one, must not index past the level order.
         Log::Warning("Level number " + std::to_string(root->currentLevelInd) +
@@ -309,6 +313,8 @@ void GameManager::Update() {
     }
     LevelManagerSimple* lm = _levelManager.get();
     if (!lm || lm->stageIndex >= static_cast<int>(lm->stages.size()) || optionSelected) return;
+    // A level without a countdown (the bomb arena) ends by its match.
+    if (lm->countDownTimer <= 0) return;
     UIManager* hud = _gameUIManager.get();
     if (lm->countDownTimerDecrease > 1) {
         lm->countDownTimerDecrease -= Time::deltaTime();

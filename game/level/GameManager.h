@@ -75,6 +75,9 @@ public:
     int _X1X2Value = 0;
     bool test = false;
     static inline bool levelFinished = false;
+    // A level number of the level order to play at the next level start instead of the saved
+    // one, leaving the saved progress as it is; 0: none. Used once.
+    static inline int levelToStart = 0;
     // Cameras found at level start, the gold-puff pool and the damage bar.
     engine::Ref<CameraFOVLerp> cameraFovLerp;
     engine::Ref<CameraSmoothFollowZuno> cameraSmoothFollowZuno;
@@ -122,6 +125,7 @@ public:
     static void ResetShared() {
         levelFinished = false;
         isQuitting_ = false;
+        levelToStart = 0;
     }
 
     static void Reflect(engine::TypeBuilder<GameManager>& t);

@@ -555,6 +555,27 @@ TEST(Cli, AutoplayDancesTheDanceLevelAndLeavesTheSavedLevelAsItWas) {
                             "autoplay: the run ended before the dancers reached the finish"});
 }
 
+TEST(Cli, AutoplayPlaysTheArenaLevelToAWinnerTheSameWayEveryTimeAndLeavesTheProgress) {
+    engine::test::TempDir data;
+    const std::string args =
+        "play --scene Level --level 5 --seed 1 --seconds 60 --autoplay --strict --content " + kContent +
+        " --data-dir " + data.path().string();
+    CliRun first = Cli(args);
+    ASSERT_EQ(first.status, 0) << first.out;
+    ExpectInOrder(first.out, {"autoplay: a bomb exploded on", "autoplay: the match is over: the"});
+    const bool won = first.out.find("the match is over: the player wins") != std::string::npos;
+    EXPECT_NE(first.out.find(won ? "autoplay: the level is completed" : "autoplay: the level failed"),
+              std::string::npos)
+        << first.out;
+    EXPECT_EQ(first.out.find("autoplay: pressed"), std::string::npos) << "no duel in the arena";
+    EXPECT_EQ(Cli(args).out, first.out);
+
+    auto save = engine::Json::parse(
+        engine::Json::parse(Cli("prefs --data-dir " + data.path().string()).out)["GameDatas"]
+            .get<std::string>());
+    EXPECT_EQ(save["levelInd"], 1) << "--level leaves the saved progress as it is";
+}
+
 struct PrefsCase {
     const char* name;
     std::function<void(const fs::path& dir)> make;
