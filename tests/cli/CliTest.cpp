@@ -652,8 +652,15 @@ TEST(Cli, StrictPlayFailsWhenTheSaveIsAtRisk) {
     }
 }
 
-bool HasXvfbRun() {
-    return std::system("command -v xvfb-run >/dev/null") == 0;
+// Why the windowed runs cannot be tried here, or empty when they can. The sanitizer build leaves
+// them out: Mesa's software GL is slow under it and its own allocations read as leaks.
+std::string NoWindowsBecause() {
+#if defined(__SANITIZE_ADDRESS__)
+    return "the sanitizer build runs no window";
+#else
+    if (std::system("command -v xvfb-run >/dev/null") != 0) return "no xvfb-run (./zuno installs xvfb)";
+    return "";
+#endif
 }
 
 // Asks every window of a program on the display to close, as a close button does; false when there
@@ -708,7 +715,7 @@ TEST(CliWindow, WithoutADisplayAWindowIsRefusedInOneLineAndPlayRunsHeadless) {
 }
 
 TEST(CliWindow, ARunRecordedInAWindowReplaysHeadlessToTheSameStateHash) {
-    if (!HasXvfbRun()) GTEST_SKIP() << "no xvfb-run (./zuno installs xvfb)";
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
     engine::test::TempDir dir;
     // A click on the middle option button, on the phone-sized screen the layout is authored for;
     // the window is half that size, and its recording says so.
@@ -734,7 +741,7 @@ TEST(CliWindow, ARunRecordedInAWindowReplaysHeadlessToTheSameStateHash) {
 }
 
 TEST(CliWindow, AWindowedRunIsTheSameEveryTimeAndAsTheHeadlessOne) {
-    if (!HasXvfbRun()) GTEST_SKIP() << "no xvfb-run (./zuno installs xvfb)";
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
     engine::test::TempDir dir;
     // A display of its own: on a shared one another test's window may take the focus, which
     // pauses the game as it should. A window opens the speakers too: SDL's dummy device stands in
@@ -762,7 +769,7 @@ TEST(CliWindow, AWindowedRunIsTheSameEveryTimeAndAsTheHeadlessOne) {
 }
 
 TEST(CliWindow, ClosingTheWindowQuitsWithTheSaveWritten) {
-    if (!HasXvfbRun()) GTEST_SKIP() << "no xvfb-run (./zuno installs xvfb)";
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
     engine::test::TempDir data;
     // A display of its own, so that no other test's window takes the focus (which pauses the game).
     const std::string number = std::to_string(200 + getpid() % 700), display = ":" + number;
