@@ -113,7 +113,8 @@ std::unique_ptr<engine::Window> OpenWindow(const PlayOptions& o, bool& failed) {
 }
 
 // --level: the level start plays that level of the level order, and the saved progress is put
-// back as soon as it has, so that trying a level never moves the player on or back.
+// back as soon as it has and kept as it was for the rest of the run, so that trying a level (and
+// completing it) never moves the player on or back.
 class PinnedLevel {
 public:
     explicit PinnedLevel(int level) {
@@ -130,20 +131,23 @@ public:
         data_->levelInd = level;
         data_->randomizeLevel = false;
     }
-    // After each frame, until a level has started.
+    // After each frame, once a level has started.
     void AfterFrame() {
         if (!data_) return;
-        const game::GameManager* gm = FindObjectOfType<game::GameManager>();
-        if (!gm || !gm->_zunoPrefab) return;
+        if (!started_) {
+            const game::GameManager* gm = FindObjectOfType<game::GameManager>();
+            started_ = gm && gm->_zunoPrefab;
+        }
+        if (!started_) return;
         data_->levelInd = saved_.levelInd;
         data_->randomizeLevel = saved_.randomizeLevel;
-        data_.reset();
     }
 
 private:
     Ref<game::ZunoPrefab> root_;
     std::shared_ptr<game::GameDatas> data_;
     game::GameDatas saved_;
+    bool started_ = false;
 };
 } // namespace
 
