@@ -1,8 +1,8 @@
 #include "game/ui/HapticBtn.h"
 
+#include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/core/World.h"
 #include "game/audio/MakeNoiseZuno.h"
 #include "game/audio/VibrationController.h"
 #include "game/data/ZunoPrefab.h"

@@ -1,8 +1,8 @@
 #include "game/ui/SoundBtn.h"
 
 #include "engine/audio/AudioListener.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/audio/MakeNoiseZuno.h"
 #include "game/audio/VibrationController.h"
 #include "game/data/ZunoPrefab.h"

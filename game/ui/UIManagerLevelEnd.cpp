@@ -113,11 +113,13 @@ void UIManager::UpdateLevelEndInfoSuccess() {
 }
 
 void UIManager::UpdateLevelEndGemTextSuccess() {
-    if (GameManager* gm = _gameManager.get()) ui::SetText(levelCompletedGemCountText, std::to_string(gm->_totalGemCount));
+    if (GameManager* gm = _gameManager.get())
+        ui::SetText(levelCompletedGemCountText, std::to_string(gm->_totalGemCount));
 }
 
 void UIManager::UpdateLevelEndGemTextFailed() {
-    if (GameManager* gm = _gameManager.get()) ui::SetText(levelFailedGemCount, std::to_string(gm->_totalGemCount));
+    if (GameManager* gm = _gameManager.get())
+        ui::SetText(levelFailedGemCount, std::to_string(gm->_totalGemCount));
 }
 
 void UIManager::DoubleOfferBtn() {

@@ -34,8 +34,9 @@ inline void Trigger(const engine::Ref<engine::Animator>& animator, std::string_v
 }
 
 // A settings button's look: full when the setting is on, dimmed to 0.4 when off.
-inline void ShowSetting(const engine::Ref<engine::CanvasGroup>& group, const engine::Ref<engine::Label>& label,
-                        bool on, const char* onText, const char* offText) {
+inline void ShowSetting(const engine::Ref<engine::CanvasGroup>& group,
+                        const engine::Ref<engine::Label>& label, bool on, const char* onText,
+                        const char* offText) {
     if (engine::CanvasGroup* g = group.get()) g->SetAlpha(on ? 1.0f : 0.4f);
     SetText(label, on ? onText : offText);
 }
