@@ -47,8 +47,10 @@ void DamageIndicator::StartPlaying() {
 float DamageIndicator::NeedleAngle() const {
     const GameObject* needle = indicator.get();
     if (!needle) return 0;
-    const float angle = std::fmod(needle->transform().localEulerAngles().y, 360.0f);
-    return angle < 0 ? angle + 360 : angle;
+    float angle = std::fmod(needle->transform().localEulerAngles().y, 360.0f);
+    if (angle < 0) angle += 360;
+    // Read back from a rotation the angle carries float noise: a needle set at 45 is at 45.
+    return std::round(angle * 1000) / 1000;
 }
 
 int DamageIndicator::HitSpeed(float needleAngle) {
