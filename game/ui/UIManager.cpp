@@ -210,8 +210,8 @@ void UIManager::MakeEnableOperations() {
     ui::Show(afterRewardedContinueGOGameOver, true);
     ui::Show(internetConnectionPopup, false);
     levelIdTextAnimHided = false;
-    ChangeCharacterHealthBar(1);
-    ChangeOpponentHealthBar(1);
+    for (Ref<Image>* bar : {&characterHealthBarImage, &opponentHealthBarImage})
+        if (Image* image = bar->get()) image->SetFillAmount(1);
     ZunoPrefab* root = FindOnce(_zunoPrefab);
     if (root && root->gameConfig) {
         const GamePlayJoysticMode mode = root->gameConfig->gamePlayJoysticMode;
