@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UI.h"
 #include "game/level/GameManager.h"
+#include "game/ui/UIManager.h"
 
 namespace zuno {
 
@@ -70,10 +71,19 @@ bool LevelEndBot::ThoughtAbout(bool pressable) {
 void LevelEndBot::PlayTheLevelEnd() {
     if (!game::GameManager::levelFinished) {
         shownFor_ = 0;
+        panelReported_ = false;
         return;
     }
     const bool completed = Pressable("LevelCompletedPanel/Card/Continue/NextButton");
     const bool failed = Pressable("GameOverPanel/Card/Continue/RetryButton");
+    if ((completed || failed) && !panelReported_) {
+        panelReported_ = true;
+        const game::UIManager* hud = FindObjectOfType<game::UIManager>();
+        const Label* title = hud ? hud->titleText.get() : nullptr;
+        Log::Info(completed
+                      ? std::string("autoplay: the level-completed panel is shown")
+                      : "autoplay: the game-over panel is shown: " + (title ? title->text : std::string()));
+    }
     // The pause menu is tried over the panel, where a pause moves nothing of the level's play.
     if ((completed || failed) && pause_ != Pause::Done) return PauseOnce();
     if (!ThoughtAbout(completed || failed)) return;

@@ -26,6 +26,7 @@ private:
     float pausedFor_ = 0; // real time the pause menu has been open
     enum class Pause { NotYet, Open, Done } pause_ = Pause::NotYet;
     float shownFor_ = 0;
+    bool panelReported_ = false;
     bool played_ = false; // the run's level end has been played
 };
 

@@ -774,6 +774,7 @@ TEST(Cli, AutoplayPlaysTheLevelEndAndTheNextRunStartsTheNextLevel) {
     // The panel opens 1.5 s after the level ends (2.772 s): the bot tries the pause menu over it.
     ExpectInOrder(r.out,
                   {"[   167     2.772] autoplay: the level is completed",
+                   "[   257     4.272] autoplay: the level-completed panel is shown",
                    "[   257     4.272] autoplay: opened the pause menu", "autoplay: closed the pause menu",
                    "to the next level", "autoplay: the level end is played; the bot watches from here"});
     const bool offer = r.out.find("autoplay: takes the level-end offer") != std::string::npos;
@@ -793,8 +794,10 @@ TEST(Cli, ALostLevelsClaimIsStoredAndSurvivesTheNextRun) {
                              " --data-dir " + data.path().string();
     CliRun r = Cli(play + " --seconds 10");
     ASSERT_EQ(r.status, 0) << r.out;
-    ExpectInOrder(r.out, {"autoplay: the level failed", "autoplay: opened the pause menu",
-                          "autoplay: claims the reward and retries"});
+    // The panel opens 1.4 s after the level fails.
+    ExpectInOrder(r.out, {"[   331     5.517] autoplay: the level failed",
+                          "[   415     6.917] autoplay: the game-over panel is shown: Level Failed",
+                          "autoplay: opened the pause menu", "autoplay: claims the reward and retries"});
     engine::Json save = SavedRecord(data.path());
     EXPECT_EQ(save["coinCount"], 110) << "the failed level's 10 coins";
     EXPECT_EQ(save["gemCount"], 6);
