@@ -52,8 +52,9 @@ void Autoplay::AfterFrame() {
     WatchCharacter();
     WatchCamera();
     WatchLevelEnd();
-    // On a dance level the dance bot plays instead of pressing the duel's options.
-    if (!dance_.AfterFrame()) PressAnOption();
+    // On a dance level the dance bot plays instead of pressing the duel's options; once the level
+    // end has been played, the bot only watches.
+    if (!levelEnd_.AfterFrame() && !dance_.AfterFrame()) PressAnOption();
     ListenToSounds();
 }
 

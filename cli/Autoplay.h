@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/DanceBot.h"
+#include "cli/LevelEndBot.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -52,6 +53,7 @@ private:
     size_t soundsHeard_ = 0; // plays of the audio record already reported
     bool musicEnding_ = false;
     DanceBot dance_;
+    LevelEndBot levelEnd_;
 };
 
 } // namespace zuno

@@ -32,6 +32,8 @@
 #include "engine/reflect/StateHash.h"
 #include "engine/render/Application.h"
 #include "game/GameTypes.h"
+#include "game/data/GameDatas.h"
+#include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
 
 namespace zuno {
@@ -112,6 +114,31 @@ std::unique_ptr<engine::Window> OpenWindow(const PlayOptions& o, bool& failed) {
     return nullptr;
 }
 
+// --level: trying a level never moves the player's progress on or back. The stored level and
+// random flag as the first frame finds them are put back after every frame.
+class KeptProgress {
+public:
+    explicit KeptProgress(bool keep) : keep_(keep) {}
+    void AfterFrame() {
+        if (!keep_) return;
+        if (!data_) {
+            const game::ZunoPrefab* root = FindObjectOfType<game::ZunoPrefab>();
+            if (!root || !root->gameData) return;
+            data_ = root->gameData;
+            level_ = data_->levelInd;
+            random_ = data_->randomizeLevel;
+        }
+        data_->levelInd = level_;
+        data_->randomizeLevel = random_;
+    }
+
+private:
+    bool keep_;
+    std::shared_ptr<game::GameDatas> data_;
+    int level_ = 0;
+    bool random_ = false;
+};
+
 } // namespace
 
 int Play(const PlayOptions& o) {
@@ -174,6 +201,7 @@ int Play(const PlayOptions& o) {
     }
     Autoplay bot;
     ArenaAutoplay arenaBot(o.seed);
+    KeptProgress kept(o.level > 0);
     FramePacer pacer;
     bool closed = false;
     for (int64_t i = 0;
@@ -185,6 +213,7 @@ int Play(const PlayOptions& o) {
             if ((closed = display->closed())) break;
         }
         world.Step();
+        kept.AfterFrame();
         if (o.autoplay) {
             arenaBot.AfterFrame();
             bot.AfterFrame();

@@ -68,7 +68,10 @@
 #include "game/scenery/RotateAround.h"
 #include "game/scenery/ToCornerOfScreen.h"
 #include "game/scenery/WallEffect.h"
+#include "game/ui/CoinUI.h"
 #include "game/ui/DamageIndicator.h"
+#include "game/ui/HapticBtn.h"
+#include "game/ui/SoundBtn.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -135,6 +138,9 @@ void RegisterGameTypes() {
 
     TypeRegistry::Register<UIManager>("UIManager");
     TypeRegistry::Register<DamageIndicator>("DamageIndicator");
+    TypeRegistry::Register<CoinUI>("CoinUI");
+    TypeRegistry::Register<SoundBtn>("SoundBtn");
+    TypeRegistry::Register<HapticBtn>("HapticBtn");
     TypeRegistry::Register<ZunoPlayerController>("ZunoPlayerController");
     TypeRegistry::Register<AudioClipsZuno>("AudioClipsZuno");
     TypeRegistry::Register<PlayerVoice>("PlayerVoice");

@@ -1,14 +1,60 @@
 #include "game/ui/DamageIndicator.h"
 
+#include <cmath>
+
+#include "engine/anim/Animator.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace game {
 
 using namespace engine;
 
-void DamageIndicator::Reflect(engine::TypeBuilder<DamageIndicator>& t) {
-    t.Method("HideDamageIndicator", &DamageIndicator::HideDamageIndicator)
+void DamageIndicator::Reflect(TypeBuilder<DamageIndicator>& t) {
+    t.Field("backgroundBar", &DamageIndicator::backgroundBar)
+        .Field("indicator", &DamageIndicator::indicator)
+        .Field("indicatorAnimator", &DamageIndicator::indicatorAnimator)
+        .Method("HideDamageIndicator", &DamageIndicator::HideDamageIndicator)
+        .Method("ActivateDamageIndicator", &DamageIndicator::ActivateDamageIndicator)
+        .Method("StopPlaying", &DamageIndicator::StopPlaying)
         .Method("StartPlaying", &DamageIndicator::StartPlaying);
+}
+
+void DamageIndicator::Start() {
+    HideDamageIndicator();
+}
+
+void DamageIndicator::Show(bool shown) {
+    for (GameObject* part : {backgroundBar.get(), indicator.get()})
+        if (part) part->SetActive(shown);
+}
+
+void DamageIndicator::HideDamageIndicator() {
+    Show(false);
+}
+
+void DamageIndicator::ActivateDamageIndicator() {
+    Show(true);
+}
+
+void DamageIndicator::StopPlaying() {
+    if (Animator* a = indicatorAnimator.get()) a->SetEnabled(false);
+}
+
+void DamageIndicator::StartPlaying() {
+    if (Animator* a = indicatorAnimator.get()) a->SetEnabled(true);
+}
+
+float DamageIndicator::NeedleAngle() const {
+    const GameObject* needle = indicator.get();
+    if (!needle) return 0;
+    float angle = std::fmod(needle->transform().localEulerAngles().y, 360.0f);
+    if (angle < 0) angle += 360;
+    // Read back from a rotation the angle carries float noise: a needle set at 45 is at 45.
+    return std::round(angle * 1000) / 1000;
+}
+
+int DamageIndicator::HitSpeed(float needleAngle) {
+    return needleAngle <= 45 || needleAngle >= 315 ? 50 : 40;
 }
 
 } // namespace game

@@ -1,48 +1,184 @@
 #include "game/ui/UIManager.h"
 
-#include "engine/reflect/TypeBuilder.h"
-
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 
+#include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "game/audio/GiveMeTheMusic.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/audio/MakeNoiseZuno.h"
+#include "game/audio/VibrationController.h"
 #include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelManagerSimple.h"
+#include "game/ui/DamageIndicator.h"
+#include "game/ui/UIShow.h"
 
 namespace game {
 
-void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
-    t.Field("_gameManager", &UIManager::_gameManager)
+using namespace engine;
+
+namespace {
+// Every HUD that exists hears the game-over hook.
+std::vector<UIManager*>& GameOverListeners() {
+    static std::vector<UIManager*> listeners;
+    return listeners;
+}
+
+} // namespace
+
+void UIManager::Reflect(TypeBuilder<UIManager>& t) {
+    t.Field("_zunoPrefab", &UIManager::_zunoPrefab)
+        .Field("_gameManager", &UIManager::_gameManager)
+        .Field("coinCountText", &UIManager::coinCountText)
+        .Field("coinCountIcon", &UIManager::coinCountIcon)
+        .Field("gemCountText", &UIManager::gemCountText)
+        .Field("gemCountIcon", &UIManager::gemCountIcon)
+        .Field("opponentIcon", &UIManager::opponentIcon)
+        .Field("characterHealthBarImage", &UIManager::characterHealthBarImage)
+        .Field("opponentHealthBarImage", &UIManager::opponentHealthBarImage)
+        .Field("opponentImages", &UIManager::opponentImages)
+        .Field("startGameButton", &UIManager::startGameButton)
         .Field("option1Button", &UIManager::option1Button)
         .Field("option2Button", &UIManager::option2Button)
         .Field("option3Button", &UIManager::option3Button)
+        .Field("damageIndicatorStopButton", &UIManager::damageIndicatorStopButton)
         .Field("option1ButtonSelected", &UIManager::option1ButtonSelected)
         .Field("option2ButtonSelected", &UIManager::option2ButtonSelected)
         .Field("option3ButtonSelected", &UIManager::option3ButtonSelected)
-        .Field("countDownLabel", &UIManager::countDownLabel)
+        .Field("keyIcon1", &UIManager::keyIcon1)
+        .Field("keyIcon2", &UIManager::keyIcon2)
+        .Field("keyIcon3", &UIManager::keyIcon3)
+        .Field("keyIcon1Pasif", &UIManager::keyIcon1Pasif)
+        .Field("keyIcon2Pasif", &UIManager::keyIcon2Pasif)
+        .Field("keyIcon3Pasif", &UIManager::keyIcon3Pasif)
+        .Field("timerValueText", &UIManager::timerValueText)
+        .Field("weaponPickedMessage", &UIManager::weaponPickedMessage)
+        .Field("importantMessageInfo", &UIManager::importantMessageInfo)
+        .Field("importantMessageInfoText", &UIManager::importantMessageInfoText)
+        .Field("blackAnimator", &UIManager::blackAnimator)
+        .Field("internetConnectionPopup", &UIManager::internetConnectionPopup)
+        .Field("gameOver", &UIManager::gameOver)
+        .Field("levelIdTextAnimHided", &UIManager::levelIdTextAnimHided)
         .Field("levelProgressHolder", &UIManager::levelProgressHolder)
+        .Field("levelId", &UIManager::levelId)
+        .Field("levelProgressItems", &UIManager::levelProgressItems)
+        .Field("levelProgressItemColors", &UIManager::levelProgressItemColors)
         .Field("handPointerMovementDrag", &UIManager::handPointerMovementDrag)
         .Field("handPointerMovementswipe", &UIManager::handPointerMovementswipe)
-        .Method("ChooseOption", &UIManager::ChooseOption)
-        .Method("ChangeCharacterHealthBar", &UIManager::ChangeCharacterHealthBar)
-        .Method("GameOver", &UIManager::GameOver)
-        .Method("LevelCompleted", &UIManager::LevelCompleted)
+        .Field("levelCompletedAnimator", &UIManager::levelCompletedAnimator)
+        .Field("doubleCoinMultiplayer", &UIManager::doubleCoinMultiplayer)
+        .Field("doubleGemMultiplayer", &UIManager::doubleGemMultiplayer)
+        .Field("afterRewardedContinueGO", &UIManager::afterRewardedContinueGO)
+        .Field("claimOfferGOGameOver", &UIManager::claimOfferGOGameOver)
+        .Field("x2OfferGOGameOver", &UIManager::x2OfferGOGameOver)
+        .Field("noThanksGOGameOver", &UIManager::noThanksGOGameOver)
+        .Field("afterRewardedContinueGOGameOver", &UIManager::afterRewardedContinueGOGameOver)
+        .Field("gameOverAnimator", &UIManager::gameOverAnimator)
+        .Field("titleText", &UIManager::titleText)
+        .Field("levelCompletedCoinCountText", &UIManager::levelCompletedCoinCountText)
+        .Field("levelCompletedGemCountText", &UIManager::levelCompletedGemCountText)
+        .Field("levelCompletedGameOverCoinCountText", &UIManager::levelCompletedGameOverCoinCountText)
+        .Field("levelCompletedGameOverGemCountText", &UIManager::levelCompletedGameOverGemCountText)
+        .Field("levelCompletedStar1", &UIManager::levelCompletedStar1)
+        .Field("levelCompletedStar2", &UIManager::levelCompletedStar2)
+        .Field("levelCompletedStar3", &UIManager::levelCompletedStar3)
+        .Field("levelFailedGemCount", &UIManager::levelFailedGemCount)
+        .Field("pauseAnimator", &UIManager::pauseAnimator)
+        .Field("pauseMusicOn", &UIManager::pauseMusicOn)
+        .Field("pauseMusicOff", &UIManager::pauseMusicOff)
+        .Field("pauseSoundFXOn", &UIManager::pauseSoundFXOn)
+        .Field("pauseSoundFXOff", &UIManager::pauseSoundFXOff)
+        .Field("pauseMusicSlider", &UIManager::pauseMusicSlider)
+        .Field("pauseSoundFXSlider", &UIManager::pauseSoundFXSlider)
+        .Field("hapticToggle", &UIManager::hapticToggle)
+        .Field("pushAlarmToggle", &UIManager::pushAlarmToggle)
+        .Method("MakeEnableOperations", &UIManager::MakeEnableOperations)
+        .Method("UpdateCountDownTimer", &UIManager::UpdateCountDownTimer)
+        .Method("HideCountDownTimer", &UIManager::HideCountDownTimer)
+        .Method("HideLevelIdX", &UIManager::HideLevelIdX)
+        .Method("HideLevelId", &UIManager::HideLevelId)
+        .Method("SetButtonsNew", &UIManager::SetButtonsNew)
+        .Method("SetButtons", &UIManager::SetButtons)
         .Method("HideStartButton", &UIManager::HideStartButton)
+        .Method("ShowStartButton", &UIManager::ShowStartButton)
+        .Method("HideOptionButtons", &UIManager::HideOptionButtons)
         .Method("ActivateOptionButtons", &UIManager::ActivateOptionButtons)
+        .Method("SetLevelName", &UIManager::SetLevelName)
+        .Method("ChooseOption", &UIManager::ChooseOption)
+        .Method("ActivateDamageIndicatorButton", &UIManager::ActivateDamageIndicatorButton)
+        .Method("TapDamageIndicatorButton", &UIManager::TapDamageIndicatorButton)
+        .Method("ChangeCharacterHealthBar", &UIManager::ChangeCharacterHealthBar)
+        .Method("ChangeOpponentHealthBar", &UIManager::ChangeOpponentHealthBar)
+        .Method("SetOpponentImage", &UIManager::SetOpponentImage)
+        .Method("UpdateCoinCountText", &UIManager::UpdateCoinCountText)
+        .Method("UpdateGemCountText", &UIManager::UpdateGemCountText)
+        .Method("ActivateKey", &UIManager::ActivateKey)
+        .Method("ShowImportantMessage", &UIManager::ShowImportantMessage)
         .Method("BlackAnim", &UIManager::BlackAnim)
-        .Method("MakeEnableOperations", &UIManager::MakeEnableOperations);
+        .Method("LevelCompleted", &UIManager::LevelCompleted)
+        .Method("GameOver", &UIManager::GameOver)
+        .Method("UpdateLevelEndInfoSuccess", &UIManager::UpdateLevelEndInfoSuccess)
+        .Method("UpdateLevelEndGemTextSuccess", &UIManager::UpdateLevelEndGemTextSuccess)
+        .Method("UpdateLevelEndGemTextFailed", &UIManager::UpdateLevelEndGemTextFailed)
+        .Method("DoubleOfferBtn", &UIManager::DoubleOfferBtn)
+        .Method("DoubleOfferEarned", &UIManager::DoubleOfferEarned)
+        .Method("GameOverClaim", &UIManager::GameOverClaim)
+        .Method("GameOverClaimX2", &UIManager::GameOverClaimX2)
+        .Method("GameOverClaimEarned", &UIManager::GameOverClaimEarned)
+        .Method("GameOverClaimX2Earned", &UIManager::GameOverClaimX2Earned)
+        .Method("RestartBtn", &UIManager::RestartBtn)
+        .Method("RetryLevelExecute", &UIManager::RetryLevelExecute)
+        .Method("NextLevelBtn", &UIManager::NextLevelBtn)
+        .Method("NextLevelExecute", &UIManager::NextLevelExecute)
+        .Method("MenuBtn", &UIManager::MenuBtn)
+        .Method("MenuBtnExecute", &UIManager::MenuBtnExecute)
+        .Method("ContinueBtn", &UIManager::ContinueBtn)
+        .Method("ContinueBtnExecute", &UIManager::ContinueBtnExecute)
+        .Method("RestartExecute", &UIManager::RestartExecute)
+        .Method("ReloadLevel", &UIManager::ReloadLevel)
+        .Method("Pause", &UIManager::Pause)
+        .Method("LoadPauseMenuItems", &UIManager::LoadPauseMenuItems)
+        .Method("MusicSliderValueChanged", &UIManager::MusicSliderValueChanged)
+        .Method("SoundFXSliderValueChanged", &UIManager::SoundFXSliderValueChanged)
+        .Method("HapticToggle", &UIManager::HapticToggle);
+}
+
+void UIManager::GameOverUICall(int colorInd) {
+    // A copy: a game over may end the level and destroy a listener while the hook runs.
+    const std::vector<UIManager*> listeners = GameOverListeners();
+    for (UIManager* hud : listeners) hud->GameOver(colorInd);
+}
+
+void UIManager::Awake() {
+    GameOverListeners().push_back(this);
+    auto take = [](Ref<Animator>& anim, GameObject* from) {
+        if (!anim && from) anim = from->GetComponent<Animator>();
+    };
+    take(coinCountTextAnim, ui::ObjectOf(coinCountText));
+    take(coinCountIconAnim, coinCountIcon.get());
+    take(gemCountTextAnim, ui::ObjectOf(gemCountText));
+    take(gemCountIconAnim, gemCountIcon.get());
+    take(keyIconAnim1, keyIcon1.get());
+    take(keyIconAnim2, keyIcon2.get());
+    take(keyIconAnim3, keyIcon3.get());
+    take(levelIdTextAnim, ui::ObjectOf(levelId));
 }
 
 void UIManager::OnEnable() {
     MakeEnableOperations();
 }
 
-void UIManager::MakeEnableOperations() {
-    const ZunoPrefab* root = engine::FindObjectOfType<ZunoPrefab>();
-    if (root && root->gameData) engine::Platform::haptics().SetActive(root->gameData->haptic);
+void UIManager::OnDestroy() {
+    auto& listeners = GameOverListeners();
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), this), listeners.end());
+}
+
+GameDatas* UIManager::Data() {
+    return ZunoPrefab::FindData(_zunoPrefab);
 }
 
 void UIManager::Record(const char* call, const std::string& argument) {
@@ -58,93 +194,282 @@ void UIManager::Refresh(const char* call) {
     if (calls.empty() || calls.back() != call) calls.emplace_back(call);
 }
 
+void UIManager::MakeEnableOperations() {
+    gameOver = false;
+    ui::Show(weaponPickedMessage, false);
+    ui::Show(importantMessageInfo, false);
+    ui::SetText(importantMessageInfoText, "");
+    for (Ref<Animator>* panel : {&pauseAnimator, &levelCompletedAnimator, &gameOverAnimator})
+        ui::Show(ui::ObjectOf(*panel), false);
+    ui::Show(handPointerMovementDrag, false);
+    ui::Show(handPointerMovementswipe, false);
+    ui::Show(afterRewardedContinueGO, true);
+    ui::Show(claimOfferGOGameOver, false);
+    ui::Show(x2OfferGOGameOver, false);
+    ui::Show(noThanksGOGameOver, false);
+    ui::Show(afterRewardedContinueGOGameOver, true);
+    ui::Show(internetConnectionPopup, false);
+    levelIdTextAnimHided = false;
+    for (Ref<Image>* bar : {&characterHealthBarImage, &opponentHealthBarImage})
+        if (Image* image = bar->get()) image->SetFillAmount(1);
+    ZunoPrefab* root = FindOnce(_zunoPrefab);
+    if (root && root->gameConfig) {
+        const GamePlayJoysticMode mode = root->gameConfig->gamePlayJoysticMode;
+        ui::Show(handPointerMovementswipe, mode == GamePlayJoysticMode::Swipe);
+        ui::Show(handPointerMovementDrag, mode == GamePlayJoysticMode::Drag);
+    }
+    FillUI();
+    ui::Show(levelProgressHolder, true);
+    if (GameDatas* data = Data()) Platform::haptics().SetActive(data->haptic);
+}
+
+void UIManager::FillUI() {
+    const GameDatas* data = Data();
+    const int levelInd = data ? data->levelInd : 1;
+    ui::SetText(levelId, "LEVEL " + std::to_string(levelInd));
+    ui::Show(ui::ObjectOf(levelId), true);
+    HideLevelIdX();
+
+    auto paint = [](GameObject* item, const Color& c) {
+        if (Image* image = item ? item->GetComponent<Image>() : nullptr) image->color = {c.r, c.g, c.b, 1};
+    };
+    const Color notReached = levelProgressItemColors.empty() ? Color::white() : levelProgressItemColors[0];
+    const Color reached = levelProgressItemColors.size() > 1 ? levelProgressItemColors[1] : notReached;
+    const int count = static_cast<int>(levelProgressItems.size());
+    for (auto& item : levelProgressItems) {
+        paint(item.get(), notReached);
+        if (Animator* anim = item ? item->GetComponent<Animator>() : nullptr) anim->SetEnabled(false);
+    }
+    if (count == 0) return;
+    // One cycle of the strip's length: the items before the current one are reached.
+    const int current = (std::max(levelInd, 1) - 1) % count;
+    for (int i = 0; i < current; ++i) paint(levelProgressItems[static_cast<size_t>(i)].get(), reached);
+    if (GameObject* item = levelProgressItems[static_cast<size_t>(current)].get())
+        if (Animator* anim = item->GetComponent<Animator>()) anim->SetEnabled(true);
+}
+
+void UIManager::HideLevelIdX() {
+    if (levelIdTextAnimHided) return;
+    levelIdTextAnimHided = true;
+    ui::Trigger(levelIdTextAnim, "FadeOut");
+}
+
+void UIManager::HideLevelId() {
+    if (gameObject().activeInHierarchy()) StartCoroutine(HideLevelIdAfter());
+}
+
+Routine UIManager::HideLevelIdAfter() {
+    co_await Seconds{2};
+    ui::Show(ui::ObjectOf(levelId), false);
+}
+
 void UIManager::UpdateCountDownTimer() {
     Refresh("UpdateCountDownTimer");
     GameManager* gm = _gameManager.get();
-    if (gm && gm->_levelManager)
-        countDownText = std::to_string(static_cast<int>(gm->_levelManager->countDownTimerDecrease));
-    if (engine::Label* label = countDownLabel.get()) label->text = countDownText;
+    if (!gm || !gm->_levelManager) return;
+    const int seconds = static_cast<int>(gm->_levelManager->countDownTimerDecrease);
+    if (seconds != 0) {
+        countDownText = std::to_string(seconds);
+        ui::SetText(timerValueText, countDownText);
+    }
+    if (seconds <= 4) HideLevelId();
 }
 
 void UIManager::HideCountDownTimer() {
     Refresh("HideCountDownTimer");
     countDownText.clear();
-    if (engine::Label* label = countDownLabel.get()) label->text.clear();
+    ui::SetText(timerValueText, "");
 }
 
-void UIManager::GameOver(int reason) {
-    Record("GameOver", std::to_string(reason));
-    GameManager::levelFinished = true;
-    GameManager* gm = _gameManager.get();
-    if (GiveMeTheMusic* music = gm ? gm->_giveMeTheMusic.get() : nullptr) music->EndMusic();
-}
-
-void UIManager::LevelCompleted() {
-    calls.emplace_back("LevelCompleted");
-    GameManager::levelFinished = true;
-}
-
-void UIManager::UpdateCoinCountText() {
-    calls.emplace_back("UpdateCoinCountText");
-}
-void UIManager::UpdateGemCountText() {
-    calls.emplace_back("UpdateGemCountText");
-}
-void UIManager::ActivateKey(int count) {
-    Record("ActivateKey", std::to_string(count));
-}
-void UIManager::SetLevelName() {
-    calls.emplace_back("SetLevelName");
-}
-void UIManager::HideStartButton() {
-    calls.emplace_back("HideStartButton");
-}
-void UIManager::ActivateOptionButtons() {
-    calls.emplace_back("ActivateOptionButtons");
-}
-void UIManager::SetButtonsNew(Option option) {
-    Record("SetButtonsNew", std::to_string(static_cast<int>(option)));
-    const int selected = static_cast<int>(option);
+void UIManager::SetButtonsNew(Option selectedOption) {
+    Record("SetButtonsNew", std::to_string(static_cast<int>(selectedOption)));
+    const int selected = static_cast<int>(selectedOption);
     const bool available[3] = {selected != 0, selected != 1, selected != 2};
     ShowOptions(available, available);
 }
-void UIManager::SetButtons(bool first, bool second, bool third) {
-    Record("SetButtons", std::string{first ? '1' : '0', second ? '1' : '0', third ? '1' : '0'});
-    if (!first && !second && !third) {
+
+void UIManager::SetButtons(bool option1Selected, bool option2Selected, bool option3Selected) {
+    Record("SetButtons", std::string{option1Selected ? '1' : '0', option2Selected ? '1' : '0',
+                                     option3Selected ? '1' : '0'});
+    if (!option1Selected && !option2Selected && !option3Selected) {
         const bool all[3] = {true, true, true};
         ShowOptions(all, all);
         return;
     }
     // The first chosen option wins; nothing can be pressed and only its marker shows.
-    const int winner = first ? 0 : second ? 1 : 2;
+    const int winner = option1Selected ? 0 : option2Selected ? 1 : 2;
     const bool none[3] = {false, false, false};
     const bool markers[3] = {winner == 0, winner == 1, winner == 2};
     ShowOptions(none, markers);
 }
+
 void UIManager::ShowOptions(const bool (&pressable)[3], const bool (&marked)[3]) {
-    engine::Button* buttons[3] = {option1Button.get(), option2Button.get(), option3Button.get()};
-    engine::GameObject* markers[3] = {option1ButtonSelected.get(), option2ButtonSelected.get(),
-                                      option3ButtonSelected.get()};
+    Button* buttons[3] = {option1Button.get(), option2Button.get(), option3Button.get()};
+    Ref<GameObject>* markers[3] = {&option1ButtonSelected, &option2ButtonSelected, &option3ButtonSelected};
     for (int i = 0; i < 3; ++i) {
         if (buttons[i]) buttons[i]->interactable = pressable[i];
-        if (markers[i]) markers[i]->SetActive(marked[i]);
+        ui::Show(*markers[i], marked[i]);
     }
 }
+
+void UIManager::HideStartButton() {
+    calls.emplace_back("HideStartButton");
+    ui::Show(ui::ObjectOf(startGameButton), false);
+    if (Button* b = startGameButton.get()) b->interactable = false;
+}
+
+void UIManager::ShowStartButton() {
+    ui::Show(ui::ObjectOf(startGameButton), true);
+}
+
+void UIManager::HideOptionButtons() {
+    for (Ref<Button>* b : {&option1Button, &option2Button, &option3Button}) ui::Show(ui::ObjectOf(*b), false);
+}
+
+void UIManager::ActivateOptionButtons() {
+    calls.emplace_back("ActivateOptionButtons");
+}
+
+void UIManager::SetLevelName() {
+    calls.emplace_back("SetLevelName");
+}
+
 void UIManager::ChooseOption(int optionId) {
     Record("ChooseOption", std::to_string(optionId));
     if (GameManager* gm = _gameManager.get()) gm->ChooseOption(optionId);
 }
+
+void UIManager::ActivateDamageIndicatorButton(bool isActive) {
+    Record("ActivateDamageIndicatorButton", isActive ? "true" : "false");
+    ui::Show(ui::ObjectOf(damageIndicatorStopButton), isActive);
+    if (Button* b = damageIndicatorStopButton.get()) b->interactable = isActive;
+}
+
+void UIManager::TapDamageIndicatorButton() {
+    SoftImpact();
+    GameManager* gm = _gameManager.get();
+    if (gm) gm->ActivateGettingHit();
+    ActivateDamageIndicatorButton(false);
+    DamageIndicator* bar = gm ? gm->damageIndicator.get() : nullptr;
+    if (!bar) return;
+    bar->StopPlaying();
+    gm->damageBarHitSpeed = DamageIndicator::HitSpeed(bar->NeedleAngle());
+}
+
 void UIManager::ChangeCharacterHealthBar(float fillAmount) {
     char fill[24];
     std::snprintf(fill, sizeof fill, "%g", fillAmount);
     Record("ChangeCharacterHealthBar", fill);
-    characterHealthFill = fillAmount;
+    if (Image* bar = characterHealthBarImage.get()) bar->SetFillAmount(fillAmount);
 }
-void UIManager::ActivateDamageIndicatorButton(bool on) {
-    Record("ActivateDamageIndicatorButton", on ? "true" : "false");
+
+void UIManager::ChangeOpponentHealthBar(float fillAmount) {
+    if (Image* bar = opponentHealthBarImage.get()) bar->SetFillAmount(fillAmount);
 }
-void UIManager::BlackAnim(const std::string& name) {
-    Record("BlackAnim", name);
+
+void UIManager::SetOpponentImage(int opponentId) {
+    Image* icon = opponentIcon.get();
+    if (!icon || opponentId < 0 || opponentId >= static_cast<int>(opponentImages.size())) return;
+    icon->sprite = opponentImages[static_cast<size_t>(opponentId)];
+}
+
+void UIManager::UpdateCoinCountText() {
+    calls.emplace_back("UpdateCoinCountText");
+    if (GameManager* gm = _gameManager.get()) ui::SetText(coinCountText, std::to_string(gm->_totalCoinCount));
+    ui::Trigger(coinCountTextAnim, "Scale");
+    ui::Trigger(coinCountIconAnim, "Scale");
+}
+
+void UIManager::UpdateGemCountText() {
+    calls.emplace_back("UpdateGemCountText");
+    if (GameManager* gm = _gameManager.get()) ui::SetText(gemCountText, std::to_string(gm->_totalGemCount));
+    ui::Trigger(gemCountTextAnim, "Scale");
+    ui::Trigger(gemCountIconAnim, "Scale");
+}
+
+void UIManager::ActivateKey(int index) {
+    Record("ActivateKey", std::to_string(index));
+    Ref<GameObject>* empty[3] = {&keyIcon1Pasif, &keyIcon2Pasif, &keyIcon3Pasif};
+    Ref<GameObject>* full[3] = {&keyIcon1, &keyIcon2, &keyIcon3};
+    Ref<Animator>* anims[3] = {&keyIconAnim1, &keyIconAnim2, &keyIconAnim3};
+    if (index == 0) {
+        for (Ref<GameObject>* slot : empty) ui::Show(*slot, true);
+        return;
+    }
+    if (index < 1 || index > 3) return;
+    const size_t k = static_cast<size_t>(index - 1);
+    ui::Show(*empty[k], false);
+    ui::Show(*full[k], true);
+    ui::Trigger(*anims[k], "Scale");
+}
+
+void UIManager::ShowImportantMessage(const std::string& text) {
+    ui::SetText(importantMessageInfoText, text);
+    GameObject* banner = importantMessageInfo.get();
+    if (!banner) return;
+    banner->transform().SetEulerAngles({0, 0, static_cast<float>(Random::Range(-6, 6))});
+    banner->SetActive(false);
+    banner->SetActive(true);
+}
+
+void UIManager::BlackAnim(const std::string& animTrigger) {
+    Record("BlackAnim", animTrigger);
+    ui::Trigger(blackAnimator, animTrigger);
+}
+
+void UIManager::SoftImpact() {
+    ZunoPrefab* root = FindOnce(_zunoPrefab);
+    if (VibrationController* v = root ? root->vibrationController.get() : nullptr)
+        v->Vibrate(HapticKind::SoftImpact);
+}
+
+void UIManager::Pause() {
+    LoadPauseMenuItems();
+    GameObject* panel = ui::ObjectOf(pauseAnimator);
+    const bool shown = panel && panel->activeSelf();
+    if (panel) panel->SetActive(!shown);
+    Time::SetTimeScale(shown ? 1.0f : 0.0f);
+}
+
+void UIManager::LoadPauseMenuItems() {
+    const GameDatas* data = Data();
+    if (!data) return;
+    for (Ref<GameObject>* icon : {&pauseMusicOn, &pauseMusicOff, &pauseSoundFXOn, &pauseSoundFXOff})
+        ui::Show(*icon, false);
+    ui::Show(data->soundOn ? pauseSoundFXOn : pauseSoundFXOff, true);
+    if (Slider* s = pauseSoundFXSlider.get()) s->SetValueWithoutNotify(data->soundFXVolume);
+    ui::Show(data->music ? pauseMusicOn : pauseMusicOff, true);
+    if (Slider* s = pauseMusicSlider.get()) s->SetValueWithoutNotify(data->musicVolume);
+}
+
+void UIManager::MusicSliderValueChanged() {
+    GameDatas* data = Data();
+    const Slider* slider = pauseMusicSlider.get();
+    if (!data || !slider) return;
+    data->musicVolume = slider->value();
+    data->music = slider->value() != 0;
+    LoadPauseMenuItems();
+}
+
+void UIManager::SoundFXSliderValueChanged() {
+    GameDatas* data = Data();
+    const Slider* slider = pauseSoundFXSlider.get();
+    if (!data || !slider) return;
+    data->soundFXVolume = slider->value();
+    data->soundOn = slider->value() != 0;
+    LoadPauseMenuItems();
+}
+
+void UIManager::HapticToggle() {
+    GameDatas* data = Data();
+    if (!data) return;
+    data->haptic = !data->haptic;
+    GameManager* gm = _gameManager.get();
+    if (MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr) noise->PlaySFX(43);
+    Platform::haptics().SetActive(data->haptic);
+    ZunoPrefab* root = FindOnce(_zunoPrefab);
+    if (VibrationController* v = root ? root->vibrationController.get() : nullptr; v && data->haptic)
+        v->Vibrate(HapticKind::HeavyImpact);
 }
 
 } // namespace game

@@ -5,54 +5,166 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/TypeIdentity.h"
+#include "engine/math/Color.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "game/data/Enums.h"
+
+namespace engine {
+class Animator;
+}
 
 namespace game {
 
 class GameManager;
+class GameDatas;
+class ZunoPrefab;
 
-// The in-level user interface: HUD, level-end screens. The game manager drives it.
+// The in-level user interface: the HUD during play, the level-end panels with their offers and
+// the pause menu. It lives in the root object's UI root, so it outlives each level; the game
+// manager hands itself over at every level start.
 class UIManager : public engine::Component {
 public:
+    // The HUD.
+    engine::Ref<ZunoPrefab> _zunoPrefab;
     engine::Ref<GameManager> _gameManager;
+    engine::Ref<engine::Label> coinCountText;
+    engine::Ref<engine::Animator> coinCountTextAnim;
+    engine::Ref<engine::GameObject> coinCountIcon;
+    engine::Ref<engine::Animator> coinCountIconAnim;
+    engine::Ref<engine::Label> gemCountText;
+    engine::Ref<engine::Animator> gemCountTextAnim;
+    engine::Ref<engine::GameObject> gemCountIcon;
+    engine::Ref<engine::Animator> gemCountIconAnim;
+    engine::Ref<engine::Image> opponentIcon;
+    engine::Ref<engine::Image> characterHealthBarImage;
+    engine::Ref<engine::Image> opponentHealthBarImage;
+    // Opponent portraits (sprite names), by opponent id.
+    std::vector<std::string> opponentImages;
+    engine::Ref<engine::Button> startGameButton;
     engine::Ref<engine::Button> option1Button, option2Button, option3Button;
+    engine::Ref<engine::Button> damageIndicatorStopButton;
     engine::Ref<engine::GameObject> option1ButtonSelected, option2ButtonSelected, option3ButtonSelected;
-    // Shows the countdown; optional.
-    engine::Ref<engine::Label> countDownLabel;
-    // The movement hints and the level progress strip, hidden once the player starts to steer.
+    engine::Ref<engine::GameObject> keyIcon1, keyIcon2, keyIcon3;
+    engine::Ref<engine::GameObject> keyIcon1Pasif, keyIcon2Pasif, keyIcon3Pasif;
+    engine::Ref<engine::Animator> keyIconAnim1, keyIconAnim2, keyIconAnim3;
+    engine::Ref<engine::Label> timerValueText;
+    engine::Ref<engine::GameObject> weaponPickedMessage;
+    engine::Ref<engine::GameObject> importantMessageInfo;
+    engine::Ref<engine::Label> importantMessageInfoText;
+    engine::Ref<engine::Animator> blackAnimator;
+    engine::Ref<engine::GameObject> internetConnectionPopup;
+    bool gameOver = false;
+    bool levelIdTextAnimHided = false;
     engine::Ref<engine::GameObject> levelProgressHolder;
+    engine::Ref<engine::Label> levelId;
+    engine::Ref<engine::Animator> levelIdTextAnim;
+    std::vector<engine::Ref<engine::GameObject>> levelProgressItems;
+    // 0: an item not yet reached; 1: a reached item.
+    std::vector<engine::Color> levelProgressItemColors;
     engine::Ref<engine::GameObject> handPointerMovementDrag, handPointerMovementswipe;
 
-    void OnEnable() override;
+    // The level end.
+    engine::Ref<engine::Animator> levelCompletedAnimator;
+    int doubleCoinMultiplayer = 2;
+    int doubleGemMultiplayer = 2;
+    engine::Ref<engine::GameObject> afterRewardedContinueGO;
+    engine::Ref<engine::GameObject> claimOfferGOGameOver;
+    engine::Ref<engine::GameObject> x2OfferGOGameOver;
+    engine::Ref<engine::GameObject> noThanksGOGameOver;
+    engine::Ref<engine::GameObject> afterRewardedContinueGOGameOver;
+    engine::Ref<engine::Animator> gameOverAnimator;
+    engine::Ref<engine::Label> titleText;
+    engine::Ref<engine::Label> levelCompletedCoinCountText;
+    engine::Ref<engine::Label> levelCompletedGemCountText;
+    engine::Ref<engine::Label> levelCompletedGameOverCoinCountText;
+    engine::Ref<engine::Label> levelCompletedGameOverGemCountText;
+    engine::Ref<engine::GameObject> levelCompletedStar1, levelCompletedStar2, levelCompletedStar3;
+    engine::Ref<engine::Label> levelFailedGemCount;
 
-    // The level-start reset: haptics follow the stored setting.
+    // The pause menu.
+    engine::Ref<engine::Animator> pauseAnimator;
+    engine::Ref<engine::GameObject> pauseMusicOn, pauseMusicOff;
+    engine::Ref<engine::GameObject> pauseSoundFXOn, pauseSoundFXOff;
+    engine::Ref<engine::Slider> pauseMusicSlider;
+    engine::Ref<engine::Slider> pauseSoundFXSlider;
+    engine::Ref<engine::Toggle> hapticToggle;
+    engine::Ref<engine::Toggle> pushAlarmToggle;
+
+    // The level's game over, raised by any component: every HUD that exists hears it.
+    static void GameOverUICall(int colorInd);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    // The HUD.
     void MakeEnableOperations();
+    void FillUI();
     void UpdateCountDownTimer();
     void HideCountDownTimer();
-    void GameOver(int reason);
-    void LevelCompleted();
+    void HideLevelIdX();
+    void HideLevelId();
+    void SetButtonsNew(Option selectedOption);
+    void SetButtons(bool option1Selected, bool option2Selected, bool option3Selected);
+    void HideStartButton();
+    void ShowStartButton();
+    void HideOptionButtons();
+    void ActivateOptionButtons();
+    void SetLevelName();
+    void ChooseOption(int optionId);
+    void ActivateDamageIndicatorButton(bool isActive);
+    void TapDamageIndicatorButton();
+    void ChangeCharacterHealthBar(float fillAmount);
+    void ChangeOpponentHealthBar(float fillAmount);
+    void SetOpponentImage(int opponentId);
     void UpdateCoinCountText();
     void UpdateGemCountText();
-    void ActivateKey(int count);
-    void SetLevelName();
-    void HideStartButton();
-    void ActivateOptionButtons();
-    void SetButtonsNew(Option option);
-    void SetButtons(bool first, bool second, bool third);
-    void ActivateDamageIndicatorButton(bool on);
-    void BlackAnim(const std::string& name);
-    void ChooseOption(int optionId);
-    void ChangeCharacterHealthBar(float fillAmount);
+    void ActivateKey(int index);
+    void ShowImportantMessage(const std::string& text);
+    void BlackAnim(const std::string& animTrigger);
 
-    // The player's health bar fill.
-    float characterHealthFill = 1;
+    // The level end.
+    void LevelCompleted();
+    void GameOver(int colorInd);
+    void UpdateLevelEndInfoSuccess();
+    void UpdateLevelEndGemTextSuccess();
+    void UpdateLevelEndGemTextFailed();
+    void DoubleOfferBtn();
+    void DoubleOfferEarned();
+    void GameOverClaim();
+    void GameOverClaimX2();
+    void GameOverClaimEarned();
+    void GameOverClaimX2Earned();
+    void RestartBtn();
+    void RetryLevelExecute();
+    void NextLevelBtn();
+    void NextLevelExecute();
+    void MenuBtn();
+    void MenuBtnExecute();
+    void ContinueBtn();
+    void ContinueBtnExecute();
+    void RestartExecute();
+    // The continue button's last step: the level loads again at the stage the player reached.
+    void ReloadLevel();
+    void SendSDKEvents(bool completed, int levelNumber, int stageNumber);
+
+    // The pause menu.
+    void Pause();
+    void LoadPauseMenuItems();
+    void MusicSliderValueChanged();
+    void SoundFXSliderValueChanged();
+    void HapticToggle();
 
     // The last countdown value shown; blank when hidden.
     std::string countDownText;
-    // Every call, by name, for tests and transcripts; a refresh repeated frame after frame once.
+    // Every call from the game, by name, for tests and transcripts; a refresh repeated frame after
+    // frame is one entry.
     std::vector<std::string> calls;
 
     static void Reflect(engine::TypeBuilder<UIManager>& t);
@@ -62,6 +174,17 @@ private:
     void Refresh(const char* call);
     // Button i can be pressed exactly when pressable[i], and its marker shows when marked[i].
     void ShowOptions(const bool (&pressable)[3], const bool (&marked)[3]);
+    void SoftImpact();
+    // Time back to normal, the effects stopped and the scene-changing click heard.
+    void StopForSceneChange();
+    void ShowClaimed();
+    GameDatas* Data();
+    engine::Routine HideLevelIdAfter();
+    engine::Routine ShowLevelCompletedPanel();
+    engine::Routine ShowGameOverPanel();
+
+    // The level end's offer or claim has been granted: a second press grants nothing.
+    bool offerGranted_ = false;
 };
 
 } // namespace game

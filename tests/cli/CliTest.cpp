@@ -787,4 +787,82 @@ TEST(CliWindow, ClosingTheWindowQuitsWithTheSaveWritten) {
     EXPECT_TRUE(engine::Json::parse(prefs.out).contains("GameDatas")) << prefs.out;
 }
 
+// The saved player record of a data folder.
+engine::Json SavedRecord(const fs::path& dir) {
+    return engine::Json::parse(
+        engine::Json::parse(Cli("prefs --data-dir " + dir.string()).out)["GameDatas"].get<std::string>());
+}
+
+TEST(Cli, AutoplayPlaysTheLevelEndAndTheNextRunStartsTheNextLevel) {
+    engine::test::TempDir data;
+    const std::string play = "play --scene Level --autoplay --strict --content " + kContent + " --data-dir " +
+                             data.path().string();
+    CliRun r = Cli(play + " --seconds 30");
+    ASSERT_EQ(r.status, 0) << r.out;
+    // The panel opens 1.5 s after the level ends (2.772 s): the bot tries the pause menu over it.
+    ExpectInOrder(r.out,
+                  {"[   167     2.772] autoplay: the level is completed",
+                   "[   257     4.272] autoplay: the level-completed panel is shown",
+                   "[   257     4.272] autoplay: opened the pause menu", "autoplay: closed the pause menu",
+                   "to the next level", "autoplay: the level end is played; the bot watches from here"});
+    const bool offer = r.out.find("autoplay: takes the level-end offer") != std::string::npos;
+    engine::Json save = SavedRecord(data.path());
+    EXPECT_EQ(save["levelInd"], 2);
+    // 5 to start with, the level's 3, and as many again (or more) with the offer.
+    EXPECT_EQ(save["gemCount"].get<int>() >= 11, offer) << save.dump();
+    EXPECT_GE(save["gemCount"].get<int>(), 8);
+
+    ASSERT_EQ(Cli(play + " --frames 5").status, 0);
+    EXPECT_EQ(SavedRecord(data.path())["lastPlayedLevelInd"], 2) << "the next run plays level 2";
+}
+
+TEST(Cli, ALostLevelsClaimIsStoredAndSurvivesTheNextRun) {
+    engine::test::TempDir data;
+    const std::string play = "play --scene LevelLoss --autoplay --strict --content " + kContent +
+                             " --data-dir " + data.path().string();
+    CliRun r = Cli(play + " --seconds 10");
+    ASSERT_EQ(r.status, 0) << r.out;
+    // The panel opens 1.4 s after the level fails.
+    ExpectInOrder(r.out, {"[   331     5.517] autoplay: the level failed",
+                          "[   415     6.917] autoplay: the game-over panel is shown: Level Failed",
+                          "autoplay: opened the pause menu", "autoplay: claims the reward and retries"});
+    engine::Json save = SavedRecord(data.path());
+    EXPECT_EQ(save["coinCount"], 110) << "the failed level's 10 coins";
+    EXPECT_EQ(save["gemCount"], 6);
+    EXPECT_EQ(save["levelInd"], 1);
+    ASSERT_EQ(Cli(play + " --frames 5").status, 0);
+    EXPECT_EQ(SavedRecord(data.path())["coinCount"], 110);
+}
+
+TEST(Cli, SettingsChangedInThePauseMenuSurviveARestart) {
+    engine::test::TempDir dir;
+    // On the phone-sized screen: the pause button, the music slider dragged off its left end, the
+    // sound slider pressed at its middle, the haptics toggle, then the resume button.
+    auto click = [](int frame, int x, int y) {
+        return "{\"frame\": " + std::to_string(frame) + ", \"action\": \"MoveMouse\", \"position\": [" +
+               std::to_string(x) + ", " + std::to_string(y) + "]}, {\"frame\": " + std::to_string(frame + 1) +
+               ", \"action\": \"PressMouse\"}, {\"frame\": " + std::to_string(frame + 2) +
+               ", \"action\": \"ReleaseMouse\"}";
+    };
+    dir.Write("settings.json", "{\"events\": [" + click(10, 985, 1715) + ", " +
+                                   R"({"frame": 20, "action": "MoveMouse", "position": [480, 1210]},
+        {"frame": 21, "action": "PressMouse"}, {"frame": 22, "action": "MoveMouse", "position": [300, 1210]},
+        {"frame": 23, "action": "ReleaseMouse"}, )" +
+                                   click(30, 710, 1060) + ", " + click(40, 905, 910) + ", " +
+                                   click(50, 400, 530) + "]}");
+    const fs::path data = dir.path() / "data";
+    const std::string play =
+        "play --scene Level --strict --content " + kContent + " --data-dir " + data.string();
+    ASSERT_EQ(Cli(play + " --frames 60 --replay " + (dir.path() / "settings.json").string()).status, 0);
+    for (int run = 0; run < 2; ++run) {
+        engine::Json save = SavedRecord(data);
+        EXPECT_EQ(save["music"], false) << run;
+        EXPECT_EQ(save["musicVolume"], 0.0) << run;
+        EXPECT_EQ(save["soundOn"], true) << run;
+        EXPECT_EQ(save["soundFXVolume"], 0.5) << run;
+        EXPECT_EQ(save["haptic"], false) << run;
+        ASSERT_EQ(Cli(play + " --frames 10").status, 0);
+    }
+}
+
 } // namespace

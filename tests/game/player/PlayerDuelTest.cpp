@@ -107,6 +107,13 @@ TEST_F(PlayerFixture, ThreeHitsOfFortySmashThePlayerAndLaterHitsSmashAgain) {
     Data().soundOn = true;
     Voice().AudioList = {{"Smash", 3, 1, 1, false, 0, {engine::AudioClip::Create("Ouch", 2)}}};
     ZunoPlayerController* p = Player();
+    // The smash and the bar, without the level-end tallies the game over refreshes.
+    auto SmashAndBar = [&] {
+        Texts out;
+        for (const auto& c : Hud()->calls)
+            if (c.rfind("GameOver", 0) == 0 || c.rfind("ChangeCharacterHealthBar", 0) == 0) out.push_back(c);
+        return out;
+    };
 
     p->TakeDamage(40);
     p->TakeDamage(40);
@@ -118,7 +125,7 @@ TEST_F(PlayerFixture, ThreeHitsOfFortySmashThePlayerAndLaterHitsSmashAgain) {
     Hud()->calls.clear();
     p->TakeDamage(40);
     EXPECT_FLOAT_EQ(p->_health, -20) << "health is not clamped";
-    EXPECT_EQ(Hud()->calls, (Texts{"GameOver(1)", "ChangeCharacterHealthBar(-0.2)"}))
+    EXPECT_EQ(SmashAndBar(), (Texts{"GameOver(1)", "ChangeCharacterHealthBar(-0.2)"}))
         << "the smash comes before the bar";
     EXPECT_EQ(Pulses(), (Texts{"kind 2", kDeathPulse})) << "a warning, then the death's pulse";
     EXPECT_EQ(engine::AudioWorld::For(tw.world()).CountPlays("Ouch"), 1) << "the smash line";
@@ -132,7 +139,7 @@ TEST_F(PlayerFixture, ThreeHitsOfFortySmashThePlayerAndLaterHitsSmashAgain) {
 
     Hud()->calls.clear();
     p->TakeDamage(40);
-    EXPECT_EQ(Hud()->calls, (Texts{"GameOver(1)", "ChangeCharacterHealthBar(-0.6)"}));
+    EXPECT_EQ(SmashAndBar(), (Texts{"GameOver(1)", "ChangeCharacterHealthBar(-0.6)"}));
     EXPECT_EQ(Pulses(), (Texts{"kind 2", kDeathPulse, "kind 2", kDeathPulse}));
     EXPECT_EQ(engine::AudioWorld::For(tw.world()).CountPlays("Ouch"), 1) << "the dead say nothing";
 }

@@ -1,0 +1,114 @@
+#include "cli/LevelEndBot.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UI.h"
+#include "game/level/GameManager.h"
+#include "game/ui/UIManager.h"
+
+namespace zuno {
+
+using namespace engine;
+
+namespace {
+// A player reads a panel before pressing on it; the pause menu stays open a moment.
+constexpr float kReadingTime = 1.0f;
+constexpr float kPausedFor = 0.5f;
+
+constexpr const char* kHud = "ZunoPrefab/GameUI/";
+std::string Path(const char* element) {
+    return std::string(kHud) + element;
+}
+
+bool Pressable(const char* element) {
+    const Button* b = UI::FindButton(Path(element));
+    return b && b->CanBePressed();
+}
+
+void Press(const char* element) {
+    UI::Click(Path(element));
+}
+} // namespace
+
+bool LevelEndBot::AfterFrame() {
+    if (!seeded_) {
+        // The run's seed reaches the bot through the game's stream, which it then leaves alone.
+        choices_.InitState(static_cast<int>(Random::state().words[0]));
+        seeded_ = true;
+    }
+    if (played_) return true;
+    PlayTheLevelEnd();
+    if (played_) Log::Info("autoplay: the level end is played; the bot watches from here");
+    return played_;
+}
+
+void LevelEndBot::PauseOnce() {
+    if (pause_ == Pause::NotYet) {
+        Press("PauseButton");
+        Log::Info("autoplay: opened the pause menu");
+        pause_ = Pause::Open;
+        return;
+    }
+    pausedFor_ += Time::unscaledDeltaTime();
+    if (pausedFor_ < kPausedFor) return;
+    Press("PausePanel/Card/ResumeButton");
+    Log::Info("autoplay: closed the pause menu");
+    pause_ = Pause::Done;
+}
+
+bool LevelEndBot::ThoughtAbout(bool pressable) {
+    if (!pressable) {
+        shownFor_ = 0;
+        return false;
+    }
+    shownFor_ += Time::unscaledDeltaTime();
+    return shownFor_ >= kReadingTime;
+}
+
+void LevelEndBot::PlayTheLevelEnd() {
+    if (!game::GameManager::levelFinished) {
+        shownFor_ = 0;
+        panelReported_ = false;
+        return;
+    }
+    const bool completed = Pressable("LevelCompletedPanel/Card/Continue/NextButton");
+    const bool failed = Pressable("GameOverPanel/Card/Continue/RetryButton");
+    if ((completed || failed) && !panelReported_) {
+        panelReported_ = true;
+        const game::UIManager* hud = FindObjectOfType<game::UIManager>();
+        const Label* title = hud ? hud->titleText.get() : nullptr;
+        Log::Info(completed
+                      ? std::string("autoplay: the level-completed panel is shown")
+                      : "autoplay: the game-over panel is shown: " + (title ? title->text : std::string()));
+    }
+    // The pause menu is tried over the panel, where a pause moves nothing of the level's play.
+    if ((completed || failed) && pause_ != Pause::Done) return PauseOnce();
+    if (!ThoughtAbout(completed || failed)) return;
+    played_ = true;
+    if (completed) {
+        const bool offer = Pressable("LevelCompletedPanel/Card/OfferButton") && choices_.Range(0, 2) == 0;
+        if (offer) Press("LevelCompletedPanel/Card/OfferButton");
+        Log::Info(offer ? "autoplay: takes the level-end offer and goes on to the next level"
+                        : "autoplay: goes on to the next level");
+        Press("LevelCompletedPanel/Card/Continue/NextButton");
+        return;
+    }
+    static const char* const kClaims[] = {"GameOverPanel/Card/ClaimButton",
+                                          "GameOverPanel/Card/ClaimX2Button"};
+    const int choice = choices_.Range(0, 3);
+    if (choice < 2 && Pressable(kClaims[choice])) {
+        Press(kClaims[choice]);
+        Log::Info(choice == 0 ? "autoplay: claims the reward and retries"
+                              : "autoplay: claims double and retries");
+        Press("GameOverPanel/Card/Continue/RetryButton");
+        return;
+    }
+    Log::Info("autoplay: retries without a claim");
+    Press(Pressable("GameOverPanel/Card/NoThanksButton") ? "GameOverPanel/Card/NoThanksButton"
+                                                         : "GameOverPanel/Card/Continue/RetryButton");
+}
+
+} // namespace zuno

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Random.h"
+
+namespace zuno {
+
+// The autoplay bot's hand on the level-end panels and the pause menu. On the level-completed
+// panel it takes the offer or not and goes on; on the game-over panel it claims, claims double or
+// declines and plays the level again; each choice is drawn from its own stream seeded by the run,
+// and reported in one line. Before its first answer it opens the pause menu and closes it again.
+// It plays one level end a run: the level after it is left to run its course, so that a run
+// moves the player on by one level at most.
+class LevelEndBot {
+public:
+    // Called after every frame; true once the run's level end has been played.
+    bool AfterFrame();
+
+private:
+    void PauseOnce();
+    void PlayTheLevelEnd();
+    // Seconds of real time a panel's buttons have been pressable before the bot presses.
+    bool ThoughtAbout(bool pressable);
+
+    engine::Random::Stream choices_;
+    bool seeded_ = false;
+    float pausedFor_ = 0; // real time the pause menu has been open
+    enum class Pause { NotYet, Open, Done } pause_ = Pause::NotYet;
+    float shownFor_ = 0;
+    bool panelReported_ = false;
+    bool played_ = false; // the run's level end has been played
+};
+
+} // namespace zuno

@@ -1,0 +1,275 @@
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/audio/GiveMeTheMusic.h"
+#include "game/audio/MakeNoiseZuno.h"
+#include "game/audio/VibrationController.h"
+#include "game/camera/CamSlowMotionDelay.h"
+#include "game/data/ZunoPrefab.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelManagerSimple.h"
+#include "game/player/ZunoPlayerController.h"
+#include "game/ui/LevelExit.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIShow.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+void EndSlowMotion(GameManager* gm) {
+    if (CamSlowMotionDelay* slow = gm ? gm->_camSlowMotionDelay.get() : nullptr) slow->EndMotionEffect();
+}
+
+std::string Plus(int amount) {
+    return "+" + std::to_string(amount);
+}
+} // namespace
+
+void UIManager::LevelCompleted() {
+    calls.emplace_back("LevelCompleted");
+    GameManager::levelFinished = true;
+    GameManager* gm = _gameManager.get();
+    EndSlowMotion(gm);
+    ZunoPrefab* root = FindOnce(_zunoPrefab);
+    GameDatas* data = Data();
+    if (root && data && root->gameConfig) {
+        const int levelCount = static_cast<int>(root->gameConfig->levelOrder.size());
+        if (data->levelInd < root->currentLevelInd + 1) {
+            data->levelInd = root->currentLevelInd + 1;
+            if (data->levelInd > levelCount) {
+                data->levelInd = levelCount;
+                data->randomizeLevel = true;
+            }
+        }
+    }
+    // The offer's multiplier, drawn in this order: the currency, then 4 one time in twelve, else 3
+    // one time in six and 2 otherwise.
+    const int currency = Random::Range(0, 3);
+    const int multiplier = Random::Range(0, 12) == 0 ? 4 : Random::Range(0, 6) == 0 ? 3 : 2;
+    (currency != 0 ? doubleCoinMultiplayer : doubleGemMultiplayer) = multiplier;
+    if (data && gm) data->gemCount += gm->_totalGemCount * gm->_X1X2Value;
+    offerGranted_ = false;
+    if (gameObject().activeInHierarchy()) StartCoroutine(ShowLevelCompletedPanel());
+    const int levelNumber = root ? root->currentLevelInd : 0;
+    const int stageNumber = gm && gm->_levelManager ? gm->_levelManager->stageIndex : 0;
+    SendSDKEvents(true, levelNumber, stageNumber);
+}
+
+Routine UIManager::ShowLevelCompletedPanel() {
+    co_await Seconds{1.5f};
+    ui::Show(ui::ObjectOf(levelCompletedAnimator), true);
+}
+
+void UIManager::SendSDKEvents(bool completed, int, int) {
+    if (!completed) return;
+    ZunoPrefab* root = FindOnce(_zunoPrefab);
+    GameManager* gm = _gameManager.get();
+    if (!root) return;
+    if (!gm || !gm->test) ++root->levelFinished;
+    const GameDatas* data = Data();
+    // Test levels count nothing, so a run of them alone never asks.
+    if (data && data->levelInd > 3 && root->levelFinished > 0 && root->levelFinished % 3 == 0) AskForRating();
+}
+
+void UIManager::GameOver(int colorInd) {
+    Record("GameOver", std::to_string(colorInd));
+    GameManager::levelFinished = true;
+    GameManager* gm = _gameManager.get();
+    EndSlowMotion(gm);
+    gameOver = true;
+    ZunoPrefab* root = FindOnce(_zunoPrefab);
+    if (root) ++root->levelRestartCount;
+    if (gm) {
+        gm->UpdateLevelCompletedCoinCount();
+        if (root && root->gameConfig) {
+            gm->_levelFailedCoinCount = root->gameConfig->dynamicConfig.LevelFailedCC;
+            gm->_levelFailedGemCount = root->gameConfig->dynamicConfig.LevelFailedGC;
+        }
+        gm->UpdateCoinCount();
+        gm->UpdateGemCount();
+    }
+    UpdateLevelEndGemTextFailed();
+    ui::SetText(titleText, "Level Failed");
+    if (GiveMeTheMusic* music = gm ? gm->_giveMeTheMusic.get() : nullptr) music->EndMusic();
+    offerGranted_ = false;
+    if (gameObject().activeInHierarchy()) StartCoroutine(ShowGameOverPanel());
+    SendSDKEvents(false, 0, 0);
+}
+
+Routine UIManager::ShowGameOverPanel() {
+    co_await Seconds{1.4f};
+    ui::Show(afterRewardedContinueGOGameOver, true);
+    ui::Show(ui::ObjectOf(gameOverAnimator), true);
+}
+
+void UIManager::UpdateLevelEndInfoSuccess() {
+    for (Ref<GameObject>* star : {&levelCompletedStar1, &levelCompletedStar2, &levelCompletedStar3})
+        ui::Show(*star, true);
+    GameManager* gm = _gameManager.get();
+    const ZunoPlayerController* player = gm ? gm->_zunoPlayerController.get() : nullptr;
+    ui::SetText(levelCompletedCoinCountText, player && player->_health == 100 ? "2000" : "750");
+}
+
+void UIManager::UpdateLevelEndGemTextSuccess() {
+    if (GameManager* gm = _gameManager.get())
+        ui::SetText(levelCompletedGemCountText, std::to_string(gm->_totalGemCount));
+}
+
+void UIManager::UpdateLevelEndGemTextFailed() {
+    if (GameManager* gm = _gameManager.get())
+        ui::SetText(levelFailedGemCount, std::to_string(gm->_totalGemCount));
+}
+
+void UIManager::DoubleOfferBtn() {
+    SoftImpact();
+}
+
+void UIManager::DoubleOfferEarned() {
+    GameManager* gm = _gameManager.get();
+    GameDatas* data = Data();
+    // One grant per level end, however often the panel's button is pressed.
+    if (!gm || !data || offerGranted_) return;
+    offerGranted_ = true;
+    ui::Show(afterRewardedContinueGO, true);
+    ui::Trigger(levelCompletedAnimator, "VB");
+    if (gm->_offerType == LevelEndOfferType::Gem) {
+        gm->_videoBonusGemCount = (doubleGemMultiplayer - 1) * gm->_totalGemCount;
+        ui::SetText(levelCompletedGemCountText, Plus(gm->_videoBonusGemCount));
+        gm->UpdateGemCount();
+        data->gemCount += gm->_videoBonusGemCount;
+    } else {
+        gm->_videoBonusCoinCount = (doubleCoinMultiplayer - 1) * gm->_totalCoinCount;
+        ui::SetText(levelCompletedCoinCountText, Plus(gm->_videoBonusCoinCount));
+        gm->UpdateCoinCount();
+        data->coinCount += gm->_videoBonusCoinCount;
+    }
+}
+
+void UIManager::GameOverClaim() {
+    SoftImpact();
+}
+
+void UIManager::GameOverClaimX2() {
+    SoftImpact();
+}
+
+void UIManager::ShowClaimed() {
+    ui::Show(noThanksGOGameOver, false);
+    ui::Show(afterRewardedContinueGOGameOver, true);
+    ui::Show(claimOfferGOGameOver, false);
+    ui::Show(x2OfferGOGameOver, false);
+    ui::Show(ui::ObjectOf(gameOverAnimator), true);
+}
+
+void UIManager::GameOverClaimEarned() {
+    GameManager* gm = _gameManager.get();
+    GameDatas* data = Data();
+    ZunoPrefab* root = FindOnce(_zunoPrefab);
+    if (!gm || !data || !root || !root->gameConfig || offerGranted_) return;
+    offerGranted_ = true;
+    ShowClaimed();
+    const DynamicConfig& rewards = root->gameConfig->dynamicConfig;
+    gm->_levelFailedCoinCount = rewards.LevelFailedCC;
+    gm->_levelFailedGemCount = rewards.LevelFailedGC;
+    gm->UpdateCoinCount();
+    gm->UpdateGemCount();
+    data->coinCount += rewards.LevelFailedCC;
+    data->gemCount += rewards.LevelFailedGC;
+}
+
+void UIManager::GameOverClaimX2Earned() {
+    GameManager* gm = _gameManager.get();
+    GameDatas* data = Data();
+    ZunoPrefab* root = FindOnce(_zunoPrefab);
+    if (!gm || !data || !root || !root->gameConfig || offerGranted_) return;
+    offerGranted_ = true;
+    ShowClaimed();
+    const DynamicConfig& rewards = root->gameConfig->dynamicConfig;
+    data->coinCount += 2 * rewards.LevelFailedCC;
+    data->gemCount += 2 * rewards.LevelFailedGC;
+    ui::SetText(levelCompletedGameOverCoinCountText, Plus(2 * rewards.LevelFailedCC));
+    ui::SetText(levelCompletedGameOverGemCountText, Plus(2 * rewards.LevelFailedGC));
+    gm->UpdateCoinCount();
+}
+
+void UIManager::StopForSceneChange() {
+    Time::SetTimeScale(1);
+    GameManager* gm = _gameManager.get();
+    if (MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr) {
+        noise->StopAllSounds();
+        noise->PlaySFX(50);
+    }
+}
+
+void UIManager::RestartBtn() {
+    SoftImpact();
+    RetryLevelExecute();
+}
+
+void UIManager::RetryLevelExecute() {
+    RestartExecute();
+    ReloadLevel();
+}
+
+void UIManager::ReloadLevel() {
+    MakeEnableOperations();
+    LeaveLevel("Level");
+}
+
+void UIManager::NextLevelBtn() {
+    SoftImpact();
+    NextLevelExecute();
+}
+
+void UIManager::NextLevelExecute() {
+    StopForSceneChange();
+    ZunoPrefab* root = FindOnce(_zunoPrefab);
+    const GameDatas* data = Data();
+    if (root && data && root->gameConfig && data->randomizeLevel) {
+        const int first = root->gameConfig->minRandomLevelStart;
+        const int last = static_cast<int>(root->gameConfig->levelOrder.size());
+        const int before = root->currentLevelInd;
+        // A range of one number cannot differ from the level just played: it is played again.
+        if (first < last || first != before) {
+            int drawn = before;
+            while (drawn == before && first <= last) drawn = Random::Range(first, last + 1);
+            root->currentLevelInd = drawn;
+        }
+    } else if (root) {
+        ++root->currentLevelInd;
+    }
+    if (root) root->restartLevel = false;
+    ReloadLevel();
+}
+
+void UIManager::MenuBtn() {
+    Time::SetTimeScale(1);
+    SoftImpact();
+}
+
+void UIManager::MenuBtnExecute() {
+    EndSlowMotion(_gameManager.get());
+    StopForSceneChange();
+    if (ZunoPrefab* root = FindOnce(_zunoPrefab)) root->restartLevel = false;
+    LeaveLevel("Menu");
+}
+
+void UIManager::ContinueBtn() {
+    SoftImpact();
+}
+
+void UIManager::ContinueBtnExecute() {
+    ZunoPrefab* root = FindOnce(_zunoPrefab);
+    GameManager* gm = _gameManager.get();
+    if (root && gm && gm->_levelManager) root->currentStage = gm->_levelManager->stageIndex;
+    RestartExecute();
+}
+
+void UIManager::RestartExecute() {
+    StopForSceneChange();
+    if (ZunoPrefab* root = FindOnce(_zunoPrefab)) root->restartLevel = true;
+}
+
+} // namespace game

@@ -1,0 +1,156 @@
+#include "engine/anim/Animator.h"
+#include "engine/ui/Image.h"
+#include "game/level/LevelManagerSimple.h"
+#include "game/ui/DamageIndicator.h"
+#include "tests/game/ui/ShippedUi.h"
+
+namespace game::test {
+namespace {
+
+using HudShown = ShippedUi;
+
+TEST_F(HudShown, TheCountdownShowsWholeSecondsAndTheLevelLabelGoesTwoSecondsAfterFour) {
+    GameManager* gm = StartLevel();
+    UIManager* hud = Hud();
+    LevelManagerSimple* lm = gm->_levelManager.get();
+    EXPECT_EQ(Text(hud->levelId), "LEVEL 1");
+    EXPECT_TRUE(Shown(hud->levelId));
+    gm->optionSelected = true;               // the countdown stands still; the HUD is driven by hand
+    hud->levelIdTextAnim->SetEnabled(false); // and the label's own fade is left out
+    struct Case {
+        float seconds;
+        const char* shown;
+        bool labelHidesIn2s;
+    } cases[] = {
+        {5.9f, "5", false}, {4.9f, "4", true}, {0.5f, "4", true}, // under 1 the label keeps its last text
+    };
+    for (const Case& c : cases) {
+        hud->levelId->gameObject().SetActive(true);
+        lm->countDownTimerDecrease = c.seconds;
+        hud->UpdateCountDownTimer();
+        EXPECT_EQ(Text(hud->timerValueText), c.shown) << c.seconds;
+        tw.StepSeconds(1.9);
+        EXPECT_TRUE(Shown(hud->levelId)) << c.seconds;
+        tw.StepSeconds(0.2);
+        EXPECT_EQ(Shown(hud->levelId), !c.labelHidesIn2s) << c.seconds;
+    }
+    hud->HideCountDownTimer();
+    EXPECT_EQ(Text(hud->timerValueText), "");
+}
+
+TEST_F(HudShown, TheLevelLabelFadesOncePerLevelStart) {
+    StartLevel();
+    UIManager* hud = Hud();
+    engine::Animator* label = hud->levelIdTextAnim.get();
+    ASSERT_TRUE(label) << "taken from the label when the HUD was made";
+    tw.Step();
+    EXPECT_TRUE(label->IsInState("FadeOut"));
+    tw.StepSeconds(2);
+    EXPECT_FALSE(Shown(hud->levelId)) << "the fade takes the label away";
+    hud->levelId->gameObject().SetActive(true);
+    hud->HideLevelIdX();
+    tw.Step();
+    EXPECT_FALSE(label->IsInState("FadeOut")) << "no second fade in the same level";
+    hud->MakeEnableOperations();
+    tw.Step();
+    EXPECT_TRUE(label->IsInState("FadeOut")) << "the next level start fades it again";
+}
+
+TEST_F(HudShown, KeysFillTheirOwnSlots) {
+    StartLevel();
+    UIManager* hud = Hud();
+    hud->ActivateKey(0);
+    hud->ActivateKey(2);
+    EXPECT_TRUE(Shown(hud->keyIcon1Pasif));
+    EXPECT_FALSE(Shown(hud->keyIcon2Pasif));
+    EXPECT_TRUE(Shown(hud->keyIcon3Pasif));
+    EXPECT_FALSE(Shown(hud->keyIcon1));
+    EXPECT_TRUE(Shown(hud->keyIcon2));
+    EXPECT_FALSE(Shown(hud->keyIcon3));
+    hud->ActivateKey(4);
+    hud->ActivateKey(-1);
+    EXPECT_TRUE(Shown(hud->keyIcon2)) << "an index outside 0 to 3 changes nothing";
+}
+
+TEST_F(HudShown, TheProgressStripMarksTheLevelsReachedInItsCycle) {
+    StartLevel();
+    UIManager* hud = Hud();
+    const size_t items = hud->levelProgressItems.size();
+    ASSERT_EQ(items, 5u);
+    const engine::Color reached = hud->levelProgressItemColors[1];
+    for (int levelInd : {1, 3, 5, 6, 8}) {
+        Data().levelInd = levelInd;
+        hud->FillUI();
+        const size_t current = static_cast<size_t>((levelInd - 1) % 5);
+        for (size_t i = 0; i < items; ++i) {
+            engine::GameObject* item = hud->levelProgressItems[i].get();
+            EXPECT_EQ(item->GetComponent<engine::Image>()->color == reached, i < current)
+                << levelInd << " " << i;
+            EXPECT_EQ(item->GetComponent<engine::Animator>()->enabled(), i == current)
+                << levelInd << " " << i;
+        }
+    }
+}
+
+TEST_F(HudShown, CountersAndBarsShowTheLevelsTallies) {
+    GameManager* gm = StartLevel();
+    UIManager* hud = Hud();
+    gm->_collectedCoinCount = 7;
+    gm->UpdateCoinCount();
+    gm->_collectedGemCount = 2;
+    gm->UpdateGemCount();
+    EXPECT_EQ(Text(hud->coinCountText), "7");
+    EXPECT_EQ(Text(hud->gemCountText), "2");
+    hud->ChangeCharacterHealthBar(0.6f);
+    hud->ChangeOpponentHealthBar(0.2f);
+    EXPECT_FLOAT_EQ(hud->characterHealthBarImage->fillAmount(), 0.6f);
+    EXPECT_FLOAT_EQ(hud->opponentHealthBarImage->fillAmount(), 0.2f);
+    hud->MakeEnableOperations();
+    EXPECT_FLOAT_EQ(hud->characterHealthBarImage->fillAmount(), 1);
+    EXPECT_FLOAT_EQ(hud->opponentHealthBarImage->fillAmount(), 1);
+    EXPECT_TRUE(Shown(hud->handPointerMovementDrag)) << "the shipped game is steered by dragging";
+    EXPECT_FALSE(Shown(hud->handPointerMovementswipe));
+}
+
+TEST_F(HudShown, TheImportantMessageShowsItsTextTilted) {
+    StartLevel();
+    UIManager* hud = Hud();
+    EXPECT_FALSE(Shown(hud->importantMessageInfo));
+    for (int i = 0; i < 20; ++i) {
+        hud->ShowImportantMessage("Watch out");
+        const float z = hud->importantMessageInfo->transform().eulerAngles().z;
+        const float tilt = z > 180 ? z - 360 : z;
+        EXPECT_GE(tilt, -6.001f);
+        EXPECT_LE(tilt, 5.001f);
+    }
+    EXPECT_TRUE(Shown(hud->importantMessageInfo));
+    EXPECT_EQ(Text(hud->importantMessageInfoText), "Watch out");
+}
+
+// The needle's turn where the player stops it sets how hard the hits land.
+TEST_F(HudShown, StoppingTheNeedleSetsTheHitSpeed) {
+    GameManager* gm = StartLevel();
+    UIManager* hud = Hud();
+    engine::GameObject* bar = engine::GameObject::Create("DamageBar");
+    engine::GameObject* needle = engine::GameObject::Create("Needle");
+    needle->transform().SetParent(&bar->transform());
+    auto* indicator = bar->AddComponent<DamageIndicator>();
+    indicator->indicator = needle;
+    gm->damageIndicator = indicator;
+    struct Case {
+        float degrees;
+        int speed;
+    } cases[] = {{0, 50}, {45, 50}, {45.5f, 40}, {180, 40}, {314.5f, 40}, {315, 50}, {-30, 50}};
+    for (const Case& c : cases) {
+        needle->transform().SetLocalEulerAngles({0, c.degrees, 0});
+        hud->ActivateDamageIndicatorButton(true);
+        ASSERT_TRUE(hud->damageIndicatorStopButton->Click()) << c.degrees;
+        EXPECT_EQ(gm->damageBarHitSpeed, c.speed) << c.degrees;
+        EXPECT_FALSE(Shown(hud->damageIndicatorStopButton)) << "a tap hides the button";
+        EXPECT_FALSE(hud->damageIndicatorStopButton->interactable);
+        EXPECT_TRUE(gm->zunoPlayerCanHit && gm->opponetCanHit);
+    }
+}
+
+} // namespace
+} // namespace game::test

@@ -1,0 +1,225 @@
+#include <map>
+
+#include "engine/core/Random.h"
+#include "engine/platform/HeadlessReviewPrompt.h"
+#include "engine/platform/Platform.h"
+#include "game/level/LevelManagerSimple.h"
+#include "game/player/ZunoPlayerController.h"
+#include "tests/game/ui/ShippedUi.h"
+
+namespace game::test {
+namespace {
+
+// The shipped order has four levels and draws from 2 to 4 once they are done; a level fails
+// with 10 coins and 1 gem, and completes with 50 coins and 3 gems.
+struct LevelEnd : ShippedUi {
+    GameManager* gm = nullptr;
+    UIManager* hud = nullptr;
+    void Start(const std::string& scene = "Level") {
+        gm = StartLevel(scene);
+        hud = Hud();
+        ASSERT_TRUE(gm && hud);
+    }
+    int Prompts() {
+        return dynamic_cast<engine::HeadlessReviewPrompt&>(engine::Platform::reviewPrompt()).requests();
+    }
+};
+
+TEST_F(LevelEnd, CompletingALevelMovesTheProgressOnWithinTheOrder) {
+    Start();
+    const int last = static_cast<int>(Root()->gameConfig->levelOrder.size());
+    struct Case {
+        int current, levelIndBefore, levelIndAfter;
+        bool random;
+    } cases[] = {
+        {1, 1, 2, false},
+        {last, last, last, true}, // the last level of the order: from now on they are drawn
+        {2, 3, 3, false},         // an earlier level moves nothing
+        {3, 7, 7, false},         // nor does a level below a higher count, cap or not
+    };
+    for (const Case& c : cases) {
+        Root()->currentLevelInd = c.current;
+        Data().levelInd = c.levelIndBefore;
+        Data().randomizeLevel = false;
+        hud->LevelCompleted();
+        EXPECT_EQ(Data().levelInd, c.levelIndAfter) << c.current << " " << c.levelIndBefore;
+        EXPECT_EQ(Data().randomizeLevel, c.random) << c.current << " " << c.levelIndBefore;
+    }
+}
+
+TEST_F(LevelEnd, TheCompletedPanelOpensAfterOneAndAHalfSecondsWithTheLevelsGems) {
+    Start();
+    const int gems = Data().gemCount;
+    ASSERT_EQ(gm->_X1X2Value, 1);
+    gm->_zunoPlayerController->_health = 60;
+    gm->StageEndNew();
+    EXPECT_TRUE(GameManager::levelFinished);
+    EXPECT_EQ(gm->_totalGemCount, 3);
+    EXPECT_EQ(Data().gemCount, gems + 3) << "the level's gems go to the balance";
+    tw.StepSeconds(1.45);
+    EXPECT_FALSE(Shown(hud->levelCompletedAnimator));
+    tw.StepSeconds(0.1);
+    ASSERT_TRUE(Shown(hud->levelCompletedAnimator));
+    tw.Step();
+    EXPECT_TRUE(Shown(hud->levelCompletedStar3)) << "the panel fills its summary";
+    EXPECT_EQ(Text(hud->levelCompletedGemCountText), "3");
+    EXPECT_EQ(Text(hud->levelCompletedCoinCountText), "750") << "the player is not at full health";
+}
+
+TEST_F(LevelEnd, AGemOfferMultipliesTheLevelsGemsOnce) {
+    Start();
+    gm->_offerType = LevelEndOfferType::Gem;
+    hud->LevelCompleted();
+    gm->_collectedGemCount = 10;
+    gm->UpdateGemCount();
+    hud->doubleGemMultiplayer = 3;
+    const int gems = Data().gemCount;
+    hud->DoubleOfferEarned();
+    EXPECT_EQ(Text(hud->levelCompletedGemCountText), "+20");
+    EXPECT_EQ(Data().gemCount, gems + 20);
+    EXPECT_EQ(gm->_totalGemCount, 30);
+    EXPECT_EQ(Text(hud->gemCountText), "30");
+    hud->DoubleOfferEarned();
+    EXPECT_EQ(Data().gemCount, gems + 20) << "one grant a level end";
+}
+
+TEST_F(LevelEnd, TheOfferMultiplierIsDrawnForACurrencyAtItsOdds) {
+    Start();
+    std::map<int, int> coin, gem;
+    constexpr int kDraws = 7200;
+    for (int i = 0; i < kDraws; ++i) {
+        hud->doubleCoinMultiplayer = hud->doubleGemMultiplayer = 0;
+        hud->LevelCompleted();
+        ++(hud->doubleCoinMultiplayer ? coin[hud->doubleCoinMultiplayer] : gem[hud->doubleGemMultiplayer]);
+    }
+    int coins = 0;
+    for (auto [m, n] : coin) coins += n;
+    EXPECT_NEAR(coins, kDraws * 2 / 3, 150);
+    std::map<int, int> all;
+    for (const auto* drawn : {&coin, &gem})
+        for (auto [m, n] : *drawn) all[m] += n;
+    EXPECT_EQ(all.size(), 3u) << "only 2, 3 and 4";
+    EXPECT_NEAR(all[4], kDraws / 12, 80);
+    EXPECT_NEAR(all[3], kDraws * 11 / 72, 110);
+    EXPECT_NEAR(all[2], kDraws * 55 / 72, 130);
+}
+
+TEST_F(LevelEnd, EveryThirdCompletionFromLevelFourAsksForARating) {
+    Start();
+    Data().levelInd = 4;
+    Root()->currentLevelInd = 1;
+    std::vector<int> prompts;
+    for (int i = 0; i < 9; ++i) {
+        hud->LevelCompleted();
+        prompts.push_back(Prompts());
+    }
+    EXPECT_EQ(prompts, (std::vector<int>{0, 0, 1, 1, 1, 2, 2, 2, 3}));
+    gm->test = true;
+    hud->LevelCompleted();
+    EXPECT_EQ(Root()->levelFinished, 9) << "test levels count nothing";
+    gm->test = false;
+    const int asked = Prompts();
+    Data().levelInd = 3;
+    for (int i = 0; i < 3; ++i) hud->LevelCompleted();
+    EXPECT_EQ(Prompts(), asked) << "not before level four";
+}
+
+TEST_F(LevelEnd, AGameOverOpensItsPanelAfterOnePointFourSecondsAndStoresNothing) {
+    Start("LevelLoss");
+    const int coins = Data().coinCount, gems = Data().gemCount;
+    hud->GameOver(1);
+    EXPECT_TRUE(hud->gameOver);
+    EXPECT_EQ(Root()->levelRestartCount, 1);
+    EXPECT_EQ(Text(hud->titleText), "Level Failed");
+    EXPECT_EQ(gm->_totalCoinCount, 60) << "the completed and the failed rewards";
+    EXPECT_EQ(gm->_totalGemCount, 4);
+    EXPECT_EQ(Text(hud->levelFailedGemCount), "4");
+    tw.StepSeconds(1.35);
+    EXPECT_FALSE(Shown(hud->gameOverAnimator));
+    tw.StepSeconds(0.1);
+    EXPECT_TRUE(Shown(hud->gameOverAnimator));
+    tw.Step();
+    EXPECT_TRUE(Shown(hud->claimOfferGOGameOver)) << "the panel brings out its offers";
+    EXPECT_TRUE(Shown(hud->x2OfferGOGameOver));
+    EXPECT_TRUE(Shown(hud->noThanksGOGameOver));
+    EXPECT_EQ(Data().coinCount, coins);
+    EXPECT_EQ(Data().gemCount, gems);
+}
+
+TEST_F(LevelEnd, ClaimsAddTheFailedRewardsOnceOrTwice) {
+    struct Case {
+        const char* button;
+        int coins, gems;
+        const char *coinText, *gemText;
+    } cases[] = {
+        {"ClaimButton", 10, 1, "", ""},
+        {"ClaimX2Button", 20, 2, "+20", "+2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Start("LevelLoss");
+        hud->GameOver(1);
+        tw.StepSeconds(1.6);
+        const int coins = Data().coinCount, gems = Data().gemCount;
+        const std::string path = std::string("ZunoPrefab/GameUI/GameOverPanel/Card/") + c.button;
+        ASSERT_TRUE(engine::UI::Click(path));
+        EXPECT_EQ(Data().coinCount, coins + c.coins);
+        EXPECT_EQ(Data().gemCount, gems + c.gems);
+        EXPECT_EQ(Text(hud->levelCompletedGameOverCoinCountText), c.coinText);
+        EXPECT_EQ(Text(hud->levelCompletedGameOverGemCountText), c.gemText);
+        EXPECT_FALSE(Shown(hud->claimOfferGOGameOver));
+        EXPECT_FALSE(Shown(hud->x2OfferGOGameOver));
+        EXPECT_FALSE(Shown(hud->noThanksGOGameOver));
+        EXPECT_TRUE(Shown(hud->afterRewardedContinueGOGameOver));
+        hud->GameOverClaimEarned();
+        EXPECT_EQ(Data().coinCount, coins + c.coins) << "one claim a level end";
+        ASSERT_TRUE(engine::UI::Click("ZunoPrefab/GameUI/GameOverPanel/Card/Continue/RetryButton"));
+        EXPECT_TRUE(Root()->restartLevel);
+        tw.Step(2);
+        EXPECT_FALSE(Shown(hud->gameOverAnimator)) << "the level starts again";
+        EXPECT_FALSE(GameManager::levelFinished);
+    }
+}
+
+TEST_F(LevelEnd, TheNextRandomLevelIsNeverTheOneJustPlayed) {
+    Start();
+    const int last = static_cast<int>(Root()->gameConfig->levelOrder.size());
+    Data().randomizeLevel = true;
+    Data().levelInd = last;
+    for (int seed = 0; seed < 30; ++seed) {
+        engine::Random::InitState(seed);
+        // From the last level but one a range of two is left to test.
+        for (auto [first, before, expected] :
+             {std::tuple{last - 1, last - 1, last}, {last - 1, last, last - 1}, {last, last, last}}) {
+            Root()->gameConfig->minRandomLevelStart = first;
+            Root()->currentLevelInd = before;
+            hud->NextLevelExecute();
+            EXPECT_EQ(Root()->currentLevelInd, expected) << first << " " << before << " seed " << seed;
+        }
+    }
+    Data().randomizeLevel = false;
+    Root()->currentLevelInd = 1;
+    Root()->restartLevel = true;
+    hud->NextLevelExecute();
+    EXPECT_EQ(Root()->currentLevelInd, 2);
+    EXPECT_FALSE(Root()->restartLevel);
+}
+
+TEST_F(LevelEnd, ContinueReloadsTheLevelAtTheStageReached) {
+    Start("LevelLoss");
+    gm->_levelManager->stageIndex = 1;
+    hud->GameOver(1);
+    tw.StepSeconds(1.6);
+    ASSERT_TRUE(engine::UI::Click("ZunoPrefab/GameUI/GameOverPanel/Card/Continue/ContinueButton"));
+    EXPECT_EQ(Root()->currentStage, 1);
+    EXPECT_TRUE(Root()->restartLevel);
+    tw.Step();
+    GameManager* again = engine::FindObjectOfType<GameManager>();
+    ASSERT_TRUE(again && again != gm);
+    tw.Step();
+    EXPECT_EQ(again->_levelManager->stageIndex, 1);
+    EXPECT_EQ(Root()->levelRestartCount, 1) << "a restart keeps the count";
+}
+
+} // namespace
+} // namespace game::test
