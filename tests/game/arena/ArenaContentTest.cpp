@@ -23,7 +23,7 @@ TEST_F(ArenaContent, TheArenaLevelIsLaidOutOnTheWorldAxesAndPlaysAMatchToItsEnd)
     gm = StartLevel();
     ASSERT_NE(gm, nullptr);
     const std::vector<int>& order = Root()->gameConfig->levelOrder;
-    EXPECT_NE(std::find(order.begin(), order.end(), 4), order.end()) << "the game reaches the arena";
+    EXPECT_NE(std::find(order.begin(), order.end(), 5), order.end()) << "the game reaches the arena";
     tw.Step();
     player = tw.Find<BombArena::Player>();
     rival = tw.Find<BombArena::Rival>();
