@@ -9,6 +9,7 @@
 #include "game/app/ExitScript.h"
 #include "game/app/InternetCheck.h"
 #include "game/app/LocalNotificationScript.h"
+#include "game/app/MenuManager.h"
 #include "game/app/QualityManager.h"
 #include "game/app/RateUs.h"
 #include "game/app/SplashBlackOutEvent.h"
@@ -172,6 +173,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<com::quillonGames::LocalNotification::LocalNotificationScript>(
         "com.quillonGames.LocalNotification.LocalNotificationScript");
     TypeRegistry::Register<RateUs>("RateUs");
+    TypeRegistry::Register<MenuManager>("MenuManager");
     TypeRegistry::Register<AnalyticsBootstrap>("AnalyticsBootstrap");
     TypeRegistry::Register<InternetCheck>("InternetCheck");
     TypeRegistry::Register<Collector>("Collector");
