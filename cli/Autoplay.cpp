@@ -55,6 +55,7 @@ void Autoplay::AfterFrame() {
     // On a dance level the dance bot plays instead of pressing the duel's options.
     if (!dance_.AfterFrame()) PressAnOption();
     ListenToSounds();
+    shell_.AfterFrame();
 }
 
 void Autoplay::PressAnOption() {
@@ -86,6 +87,7 @@ void Autoplay::PressAnOption() {
 
 void Autoplay::Finish() {
     if (!endReported_) dance_.ReportRunEnd();
+    shell_.Finish();
 }
 
 void Autoplay::WatchCharacter() {
@@ -113,14 +115,10 @@ void Autoplay::WatchLevelEnd() {
     if (endReported_) return;
     auto* hud = Find(hud_);
     if (!hud) return;
-    for (auto it = hud->calls.rbegin(); it != hud->calls.rend(); ++it) {
-        if (*it == "LevelCompleted" || it->rfind("GameOver", 0) == 0) {
-            endReported_ = true;
-            dance_.ReportLevelEnd();
-            Log::Info(*it == "LevelCompleted" ? "autoplay: the level is completed"
-                                              : "autoplay: the level failed");
-            return;
-        }
+    if (const std::string* end = ShellBot::LevelEnd(*hud)) {
+        endReported_ = true;
+        dance_.ReportLevelEnd();
+        Log::Info(*end == "LevelCompleted" ? "autoplay: the level is completed" : "autoplay: the level failed");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/DanceBot.h"
+#include "cli/ShellBot.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -24,6 +25,8 @@ namespace zuno {
 // game: it presses buttons as a player would and reads what the screen and the character show.
 class Autoplay {
 public:
+    // levels: stop the run once that many levels have ended; 0 for no limit.
+    explicit Autoplay(int levels = 0) : shell_(levels) {}
     // Called after every frame.
     void AfterFrame();
     // Called once the run stops.
@@ -52,6 +55,7 @@ private:
     size_t soundsHeard_ = 0; // plays of the audio record already reported
     bool musicEnding_ = false;
     DanceBot dance_;
+    ShellBot shell_;
 };
 
 } // namespace zuno

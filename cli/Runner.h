@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/platform/LocalClock.h"
 
 namespace zuno {
 
@@ -33,7 +36,13 @@ struct PlayOptions {
     WindowMode window = WindowMode::Auto;
     std::vector<ScreenshotRequest> screenshots;
     int level = 0; // the level of the level order to play; 0 for the saved one
+    int levels = 0; // with autoplay: stop once this many levels have ended; 0 for no limit
+    std::optional<engine::LocalDateTime> now; // the local clock pinned here; the real one when none
+    bool internet = false;                    // check the network (runs repeat only without it)
 };
+
+// "YYYYMMDDhhmmss", a real date and time.
+std::optional<engine::LocalDateTime> ParseLocalTime(const std::string& text);
 
 // Runs the game, in a window or headless, and prints the engine log with frame and game-time
 // prefixes.

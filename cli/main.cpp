@@ -37,6 +37,11 @@ const CLI::Validator kScreenshot(
         return ParseScreenshot(s, r) ? std::string() : "expected FRAME:PATH with FRAME from 1, got " + s;
     },
     "FRAME:PATH");
+const CLI::Validator kLocalTime(
+    [](std::string& s) {
+        return zuno::ParseLocalTime(s) ? std::string() : "expected a date and time as YYYYMMDDhhmmss, got " + s;
+    },
+    "YYYYMMDDhhmmss");
 } // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +99,18 @@ int main(int argc, char** argv) {
                      "play this level of the level order (from 1), leaving the saved progress as it is")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
 
+    playCmd
+        ->add_option("--levels", play.levels,
+                     "with --autoplay: play on from level to level until this many levels have ended")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    std::string now;
+    playCmd
+        ->add_option("--now", now,
+                     "pin the local clock (login stamps, notification times) to YYYYMMDDhhmmss")
+        ->check(kLocalTime);
+    playCmd->add_flag("--internet", play.internet,
+                      "check the network for the connectivity notice (otherwise the run is offline)");
+
     std::string checkDir;
     auto* checkCmd = app.add_subcommand("check", "report every error in a content folder");
     checkCmd->add_option("content", checkDir, "content folder (default: content/)")->check(kNotEmpty);
@@ -111,6 +128,7 @@ int main(int argc, char** argv) {
             play.window = headless   ? zuno::WindowMode::Headless
                           : windowed ? zuno::WindowMode::Window
                                      : zuno::WindowMode::Auto;
+            if (!now.empty()) play.now = zuno::ParseLocalTime(now);
             for (const std::string& s : screenshots) ParseScreenshot(s, play.screenshots.emplace_back());
             return zuno::Play(play);
         }
