@@ -118,7 +118,8 @@ void Autoplay::WatchLevelEnd() {
     if (const std::string* end = ShellBot::LevelEnd(*hud)) {
         endReported_ = true;
         dance_.ReportLevelEnd();
-        Log::Info(*end == "LevelCompleted" ? "autoplay: the level is completed" : "autoplay: the level failed");
+        Log::Info(*end == "LevelCompleted" ? "autoplay: the level is completed"
+                                           : "autoplay: the level failed");
     }
 }
 

@@ -265,7 +265,8 @@ std::optional<LocalDateTime> ParseLocalTime(const std::string& text) {
     if (text.size() != 14 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     auto part = [&](size_t at, size_t n) { return std::stoi(text.substr(at, n)); };
     LocalDateTime t{part(0, 4), part(4, 2), part(6, 2), part(8, 2), part(10, 2), part(12, 2), 0};
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 || t.minute > 59 || t.second > 59)
+        return std::nullopt;
     // The 30th of February would carry over into March: not a date anyone meant.
     const LocalDateTime back = FromEpochMilliseconds(ToEpochMilliseconds(t));
     if (back != t) return std::nullopt;

@@ -35,7 +35,7 @@ struct PlayOptions {
     std::filesystem::path replay;      // an input script played as the player's input
     WindowMode window = WindowMode::Auto;
     std::vector<ScreenshotRequest> screenshots;
-    int level = 0; // the level of the level order to play; 0 for the saved one
+    int level = 0;  // the level of the level order to play; 0 for the saved one
     int levels = 0; // with autoplay: stop once this many levels have ended; 0 for no limit
     std::optional<engine::LocalDateTime> now; // the local clock pinned here; the real one when none
     bool internet = false;                    // check the network (runs repeat only without it)

@@ -39,7 +39,8 @@ const CLI::Validator kScreenshot(
     "FRAME:PATH");
 const CLI::Validator kLocalTime(
     [](std::string& s) {
-        return zuno::ParseLocalTime(s) ? std::string() : "expected a date and time as YYYYMMDDhhmmss, got " + s;
+        return zuno::ParseLocalTime(s) ? std::string()
+                                       : "expected a date and time as YYYYMMDDhhmmss, got " + s;
     },
     "YYYYMMDDhhmmss");
 } // namespace
@@ -105,8 +106,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     std::string now;
     playCmd
-        ->add_option("--now", now,
-                     "pin the local clock (login stamps, notification times) to YYYYMMDDhhmmss")
+        ->add_option("--now", now, "pin the local clock (login stamps, notification times) to YYYYMMDDhhmmss")
         ->check(kLocalTime);
     playCmd->add_flag("--internet", play.internet,
                       "check the network for the connectivity notice (otherwise the run is offline)");

@@ -53,8 +53,9 @@ void LocalNotificationScript::SetRetentionNotifications() {
     }
 }
 
-void LocalNotificationScript::SetNotification(const std::string& title, const std::string& message, int minutes,
-                                              const std::string& iconName, const std::string& id) {
+void LocalNotificationScript::SetNotification(const std::string& title, const std::string& message,
+                                              int minutes, const std::string& iconName,
+                                              const std::string& id) {
     engine::KeyValueStore& store = engine::Platform::store();
     engine::NotificationService& service = engine::Platform::notifications();
     if (store.HasKey(id)) service.Cancel(store.GetInt(id));

@@ -31,7 +31,8 @@ void MenuManager::Start() {
     // The scene before closed behind the fade; the menu opens from it.
     ZunoPrefab* root = engine::FindOnce(root_);
     if (Black* black = root ? root->black.get() : nullptr) black->BlackOut();
-    if (const GameDatas* data = ZunoPrefab::FindData(root_)) engine::Platform::haptics().SetActive(data->haptic);
+    if (const GameDatas* data = ZunoPrefab::FindData(root_))
+        engine::Platform::haptics().SetActive(data->haptic);
     Refresh();
 }
 

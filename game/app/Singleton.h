@@ -20,14 +20,16 @@ template <class T> class Singleton : public engine::Component {
 public:
     static T* Instance() {
         if (m_ShuttingDown) {
-            engine::Log::Warning("[Singleton] Instance '" + TypeName() + "' already destroyed. Returning null.");
+            engine::Log::Warning("[Singleton] Instance '" + TypeName() +
+                                 "' already destroyed. Returning null.");
             return nullptr;
         }
         std::lock_guard<std::mutex> hold(m_Lock);
         if (!m_Instance) {
             m_Instance = engine::FindObjectOfType<T>();
             if (!m_Instance) {
-                engine::GameObject* holder = engine::World::Current().CreateGameObject(TypeName() + " (Singleton)");
+                engine::GameObject* holder =
+                    engine::World::Current().CreateGameObject(TypeName() + " (Singleton)");
                 m_Instance = holder->AddComponent<T>();
                 engine::DontDestroyOnLoad(*holder);
             }

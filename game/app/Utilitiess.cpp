@@ -48,7 +48,8 @@ bool Utilitiess::InternetStatus() {
     if (!s.running.valid() && (!s.checked || now - s.last >= kRecheck)) {
         s.checked = true;
         s.last = now;
-        s.running = std::async(std::launch::async, [] { return CanConnect(kProbeHost, kProbePort, kTimeoutMs); });
+        s.running =
+            std::async(std::launch::async, [] { return CanConnect(kProbeHost, kProbePort, kTimeoutMs); });
     }
     return s.online;
 }

@@ -11,8 +11,9 @@ namespace game::com::quillonGames::SDK {
 
 namespace {
 bool IsUserId(const std::string& id) {
-    return id.size() == 32 &&
-           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 } // namespace
 
@@ -21,10 +22,12 @@ std::string ZunoGamesUtility::GetUserId() {
     if (auto stored = store.FindString(kUserIdKey)) {
         if (IsUserId(*stored)) return *stored;
         // A damaged entry would send analytics an id that no player has.
-        engine::Log::Warning(std::string("The stored ") + kUserIdKey + " is not a user id; a new one is made");
+        engine::Log::Warning(std::string("The stored ") + kUserIdKey +
+                             " is not a user id; a new one is made");
     }
     std::string id = engine::Platform::uuid().NewV4Compact();
-    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(id.begin(), id.end(), id.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     store.SetString(kUserIdKey, id);
     store.Save();
     return id;

@@ -43,16 +43,21 @@ void Collector::Start() {
 
 engine::GameObject* Collector::Target() const {
     switch (_collectibleType) {
-    case CollectibleType::Dollar: return dollarCollectorGO.get();
-    case CollectibleType::Gem: return gemCollectorGO.get();
-    case CollectibleType::Key: return keyCollectorGO.get();
-    case CollectibleType::Coin: break;
+    case CollectibleType::Dollar:
+        return dollarCollectorGO.get();
+    case CollectibleType::Gem:
+        return gemCollectorGO.get();
+    case CollectibleType::Key:
+        return keyCollectorGO.get();
+    case CollectibleType::Coin:
+        break;
     }
     return nullptr;
 }
 
 void Collector::Update() {
-    const PickupFlight::Frame f = PickupFlight::NextFrame(_collectType, isTriggeredWithPlayer, canCollectible, fly);
+    const PickupFlight::Frame f =
+        PickupFlight::NextFrame(_collectType, isTriggeredWithPlayer, canCollectible, fly);
     if (f.startWaiting) StartCoroutine(FlyAfterWaiting());
     // A coin is counted where it lies.
     if (f.step && _collectibleType != CollectibleType::Coin)
@@ -67,7 +72,8 @@ engine::Routine Collector::FlyAfterWaiting() {
 
 void Collector::OnTriggerEnter(engine::Collider& other) {
     if (_collectType == CollectType::WithPlayer && !isTriggeredWithPlayer &&
-        PickupFlight::HasTag(other, {"Player", "PlayerCollectorColliderLeft", "PlayerCollectorColliderRight"}))
+        PickupFlight::HasTag(other,
+                             {"Player", "PlayerCollectorColliderLeft", "PlayerCollectorColliderRight"}))
         PickUp();
     if (!isTriggeredWithDollarCollector && PickupFlight::HasTag(other, {"DollarCollector"})) Count();
 }
@@ -79,7 +85,8 @@ void Collector::PickUp() {
     MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr;
     if (_collectibleType == CollectibleType::Key || _collectibleType == CollectibleType::Gem) {
         // It flies with its keeper from here, wherever the keeper goes.
-        if (engine::GameObject* keeper = Target()) gameObject().transform().SetParent(&keeper->transform(), true);
+        if (engine::GameObject* keeper = Target())
+            gameObject().transform().SetParent(&keeper->transform(), true);
         if (noise) noise->PlaySFX(_collectibleType == CollectibleType::Key ? kKeySound : kGemSound);
     }
 }

@@ -34,7 +34,8 @@ void DollarCollect::Start() {
 }
 
 void DollarCollect::Update() {
-    const PickupFlight::Frame f = PickupFlight::NextFrame(_collectType, isTriggeredWithPlayer, canCollectible, fly);
+    const PickupFlight::Frame f =
+        PickupFlight::NextFrame(_collectType, isTriggeredWithPlayer, canCollectible, fly);
     if (f.startWaiting) StartCoroutine(FlyAfterWaiting());
     if (f.step) PickupFlight::Step(gameObject(), dollarCollectorGO.get(), accelerationSpeed);
 }
@@ -47,7 +48,8 @@ engine::Routine DollarCollect::FlyAfterWaiting() {
 
 void DollarCollect::OnTriggerEnter(engine::Collider& other) {
     GameManager* gm = _gameManager.get();
-    if (_collectType == CollectType::WithPlayer && !isTriggeredWithPlayer && PickupFlight::HasTag(other, {"Player"})) {
+    if (_collectType == CollectType::WithPlayer && !isTriggeredWithPlayer &&
+        PickupFlight::HasTag(other, {"Player"})) {
         isTriggeredWithPlayer = true;
         PickupFlight::MakeKinematic(gameObject());
         if (MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr) noise->PlaySFX(kPickedUpSound);

@@ -563,17 +563,20 @@ TEST(Cli, AutoplayStartsAtTheSplashPassesTheMenuAndReportsEachLevel) {
     };
     CliRun a = run(first);
     ASSERT_EQ(a.status, 0) << a.out;
-    ExpectInOrder(a.out, {"Notification #1 scheduled on channel retDay1 for 2027-01-03 12:30:00", "autoplay: the splash is shown",
-                          "autoplay: the menu is shown", "autoplay: pressed PlayButton in the menu",
-                          "autoplay: pressed Option", "autoplay: the level is completed", "autoplay: level 1 won, coins",
+    ExpectInOrder(a.out, {"Notification #1 scheduled on channel retDay1 for 2027-01-03 12:30:00",
+                          "autoplay: the splash is shown", "autoplay: the menu is shown",
+                          "autoplay: pressed PlayButton in the menu", "autoplay: pressed Option",
+                          "autoplay: the level is completed", "autoplay: level 1 won, coins",
                           "autoplay: 1 levels ended, 1 won", "state hash"});
     CliRun b = run(second);
-    EXPECT_EQ(b.out.substr(b.out.find("autoplay: the splash")), a.out.substr(a.out.find("autoplay: the splash")))
+    EXPECT_EQ(b.out.substr(b.out.find("autoplay: the splash")),
+              a.out.substr(a.out.find("autoplay: the splash")))
         << "fresh data folders play the same, whatever the user id drawn";
 }
 
 TEST(Cli, NowMustBeARealDateAndTime) {
-    for (const char* now : {"2027010112000", "20270230120000", "20271301120000", "20270101250000", "2027-01-01T12"}) {
+    for (const char* now :
+         {"2027010112000", "20270230120000", "20271301120000", "20270101250000", "2027-01-01T12"}) {
         CliRun r = Cli(std::string("play --frames 1 --now ") + now + " --content " + kContent);
         EXPECT_NE(r.status, 0) << now;
         EXPECT_NE(r.out.find("YYYYMMDDhhmmss"), std::string::npos) << r.out;

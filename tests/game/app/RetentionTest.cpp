@@ -44,8 +44,9 @@ struct RetentionFixture : ::testing::Test {
     // schedules before its first frame.
     LocalNotificationScript* Start(bool allowed) {
         const std::string data = allowed ? "Allowed" : "Refused";
-        tw.WriteContent("Assets/Data/" + data + ".json", std::string(R"({"type": "GameDatas", "fields": {"notification": )") +
-                                                             (allowed ? "true" : "false") + "}}");
+        tw.WriteContent("Assets/Data/" + data + ".json",
+                        std::string(R"({"type": "GameDatas", "fields": {"notification": )") +
+                            (allowed ? "true" : "false") + "}}");
         EXPECT_TRUE(tw.LoadJson(R"({"objects": [{"name": "Services", "components": [
             {"type": "com.quillonGames.LocalNotification.LocalNotificationScript", "fields": {"gameData": {"asset": "Data/)" +
                                 data + R"("}}}]}]})"));
@@ -126,13 +127,15 @@ TEST_F(RetentionFixture, AnalyticsStartsWithTheUserId) {
     auto analytics = std::make_unique<engine::HeadlessAnalytics>();
     engine::HeadlessAnalytics* seen = analytics.get();
     Platform::SetAnalytics(std::move(analytics));
-    ASSERT_TRUE(tw.LoadJson(R"({"objects": [{"name": "Services", "components": [{"type": "AnalyticsBootstrap"}]}]})"));
+    ASSERT_TRUE(tw.LoadJson(
+        R"({"objects": [{"name": "Services", "components": [{"type": "AnalyticsBootstrap"}]}]})"));
     EXPECT_TRUE(seen->initialized());
     EXPECT_EQ(seen->customUserId(), ZunoGamesUtility::GetUserId());
 }
 
 TEST_F(RetentionFixture, TheConnectivityNoticeHidesWhileOnline) {
-    ASSERT_TRUE(tw.LoadJson(R"({"objects": [{"name": "NoInternet", "components": [{"type": "InternetCheck"}]}]})"));
+    ASSERT_TRUE(
+        tw.LoadJson(R"({"objects": [{"name": "NoInternet", "components": [{"type": "InternetCheck"}]}]})"));
     engine::GameObject* notice = tw.Find("NoInternet");
     Utilitiess::SetFixedAnswer(false);
     tw.Step(3);

@@ -76,9 +76,9 @@ struct ShellFixture : ::testing::Test {
 
     void WriteConfig(const std::string& publisher, const std::string& profiles = R"([{"asset": "Quality/Low"},
         {"asset": "Quality/Medium"}, {"asset": "Quality/High"}])") {
-        tw.WriteContent("Config/GameConfig.json", R"({"type": "GameConfig", "fields": {"levelOrder": [1], "publisher": ")" + publisher +
-                                                      R"(", "splashRPs": )" + profiles +
-                                                      R"(, "gamePlayRPs": )" + profiles + "}}");
+        tw.WriteContent("Config/GameConfig.json",
+                        R"({"type": "GameConfig", "fields": {"levelOrder": [1], "publisher": ")" + publisher +
+                            R"(", "splashRPs": )" + profiles + R"(, "gamePlayRPs": )" + profiles + "}}");
     }
     bool Active(const char* name) {
         GameObject* o = tw.Find(name);
@@ -183,7 +183,8 @@ TEST_F(ShellFixture, AShortProfileListIsReportedNotIndexedPast) {
 }
 
 TEST_F(ShellFixture, TheBackKeyOpensAndClosesTheExitPanel) {
-    ASSERT_TRUE(tw.LoadJson(R"({"objects": [{"name": "Shell", "components": [{"type": "ExitScript", "fields": {"exitPanel": {"ref": "#panel"}}}]},
+    ASSERT_TRUE(tw.LoadJson(
+        R"({"objects": [{"name": "Shell", "components": [{"type": "ExitScript", "fields": {"exitPanel": {"ref": "#panel"}}}]},
         {"id": "panel", "name": "ExitPanel"}]})"));
     EXPECT_FALSE(Active("ExitPanel"));
     for (bool shown : {true, false}) {

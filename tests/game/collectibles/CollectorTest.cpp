@@ -33,16 +33,17 @@ struct CollectorFixture : GameFixture {
     }
 
     // An item of the given component, kind and pickup at (x, 0, 0).
-    GameObject* Item(const std::string& component, const std::string& kind, const std::string& pickup, int amount,
-                     float x = 0) {
+    GameObject* Item(const std::string& component, const std::string& kind, const std::string& pickup,
+                     int amount, float x = 0) {
         const std::string name = component + kind + std::to_string(++items_);
-        EXPECT_TRUE(tw.LoadJson(R"({"objects": [{"name": ")" + name + R"(", "transform": {"position": [)" +
-                                std::to_string(x) + R"(, 0, 0]}, "components": [
+        EXPECT_TRUE(tw.LoadJson(
+            R"({"objects": [{"name": ")" + name + R"(", "transform": {"position": [)" + std::to_string(x) +
+            R"(, 0, 0]}, "components": [
             {"type": "Rigidbody", "fields": {"useGravity": false}},
             {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 0.3}},
-            {"type": ")" + component + R"(", "fields": {"_collectType": ")" + pickup + R"(", "_collectibleType": ")" +
-                                kind + R"(", "canCollectible": true, "amount": )" + std::to_string(amount) +
-                                R"(}}]}]})"));
+            {"type": ")" +
+            component + R"(", "fields": {"_collectType": ")" + pickup + R"(", "_collectibleType": ")" + kind +
+            R"(", "canCollectible": true, "amount": )" + std::to_string(amount) + R"(}}]}]})"));
         GameObject* item = tw.Find(name);
         GameObject* target = tw.Find("DollarTarget");
         if (auto* c = item->GetComponent<Collector>()) c->dollarCollectorGO = target;
