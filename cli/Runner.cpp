@@ -25,6 +25,7 @@
 #include "engine/platform/DataDir.h"
 #include "engine/platform/FixedLocalClock.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SequenceUuidSource.h"
 #include "engine/present/Display.h"
 #include "engine/present/FramePacer.h"
 #include "engine/present/SdlAudioOutput.h"
@@ -186,6 +187,7 @@ int Play(const PlayOptions& o) {
     fs::path dataDir = ResolveDataDir(o.dataDir);
     Platform::SetStore(KeyValueStore::Open(dataDir));
     if (o.now) Platform::SetLocalClock(std::make_unique<FixedLocalClock>(*o.now));
+    if (o.seedGiven) Platform::SetUuid(std::make_unique<SequenceUuidSource>(static_cast<uint32_t>(o.seed)));
     // Offline unless asked: a run's log must not depend on the network it happens to have.
     game::Utilitiess::SetFixedAnswer(o.internet ? std::nullopt : std::optional<bool>(false));
 

@@ -25,6 +25,7 @@ struct PlayOptions {
     double dt = 1.0 / 60.0;
     bool dtGiven = false; // a window runs on the real clock unless --dt, --frames or --seconds is given
     int seed = 1;
+    bool seedGiven = false; // a seeded run also draws its user ids from the seed, so that it repeats
     std::string dataDir;
     std::filesystem::path content;
     bool strict = false;

@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     auto* dtOpt = playCmd->add_option("--dt", play.dt, "fixed frame time in seconds")
                       ->check(kFinite)
                       ->check(CLI::Range(0.0001, 1.0));
-    playCmd->add_option("--seed", play.seed, "seed of the random numbers");
+    auto* seedOpt =
+        playCmd->add_option("--seed", play.seed, "seed of the random numbers (and of new user ids)");
     playCmd
         ->add_option("--data-dir", play.dataDir,
                      "folder of the save (default: $ZUNO_DATA_DIR or ~/.local/share/zuno)")
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
         if (*playCmd) {
             if (play.content.empty()) play.content = zuno::DefaultContentFolder();
             play.dtGiven = dtOpt->count() > 0;
+            play.seedGiven = seedOpt->count() > 0;
             play.window = headless   ? zuno::WindowMode::Headless
                           : windowed ? zuno::WindowMode::Window
                                      : zuno::WindowMode::Auto;
