@@ -72,9 +72,10 @@ int main(int argc, char** argv) {
         ->check(kNotEmpty);
     playCmd->add_option("--content", play.content, "content folder")->check(kNotEmpty);
     playCmd->add_flag("--strict", play.strict, "exit non-zero when an error was logged");
-    playCmd->add_flag("--autoplay", play.autoplay,
-                      "a bot presses the first option button it can when the duel's options are shown, "
-                      "or dances on a dance level");
+    auto* autoplayOpt =
+        playCmd->add_flag("--autoplay", play.autoplay,
+                          "a bot presses the first option button it can when the duel's options are shown, "
+                          "or dances on a dance level");
     playCmd->add_option("--audio-out", play.audioOut, "write the run's mixed sound to a WAV file")
         ->check(kNotEmpty);
     playCmd->add_flag("--speakers", play.speakers, "play the sound on the audio device");
@@ -104,7 +105,8 @@ int main(int argc, char** argv) {
     playCmd
         ->add_option("--levels", play.levels,
                      "with --autoplay: play on from level to level until this many levels have ended")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->needs(autoplayOpt);
     std::string now;
     playCmd
         ->add_option("--now", now, "pin the local clock (login stamps, notification times) to YYYYMMDDhhmmss")

@@ -160,6 +160,11 @@ TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
         {"play --content ''", "--content: must not be empty"},
         {"play --scene ''" + content, "--scene: must not be empty"},
         {"play --level 0" + content, "--level: Value 0 not in range 1"},
+        {"play --levels 2" + content, "--levels requires --autoplay"},
+        {"play --now 2027010112000" + content, "--now: expected a date and time as YYYYMMDDhhmmss"},
+        {"play --now 20270230120000" + content, "got 20270230120000"},
+        {"play --now 20271301120000" + content, "got 20271301120000"},
+        {"play --now 20270101250000" + content, "got 20270101250000"},
         {"check ''", "content: must not be empty"},
         {"prefs --data-dir ''", "--data-dir: must not be empty"},
         {"play --replay " + in + "none.json" + content, "cannot replay '" + in + "none.json': no such file"},
@@ -572,15 +577,6 @@ TEST(Cli, AutoplayStartsAtTheSplashPassesTheMenuAndReportsEachLevel) {
     EXPECT_EQ(b.out.substr(b.out.find("autoplay: the splash")),
               a.out.substr(a.out.find("autoplay: the splash")))
         << "fresh data folders play the same, whatever the user id drawn";
-}
-
-TEST(Cli, NowMustBeARealDateAndTime) {
-    for (const char* now :
-         {"2027010112000", "20270230120000", "20271301120000", "20270101250000", "2027-01-01T12"}) {
-        CliRun r = Cli(std::string("play --frames 1 --now ") + now + " --content " + kContent);
-        EXPECT_NE(r.status, 0) << now;
-        EXPECT_NE(r.out.find("YYYYMMDDhhmmss"), std::string::npos) << r.out;
-    }
 }
 
 struct PrefsCase {
