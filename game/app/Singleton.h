@@ -38,7 +38,10 @@ public:
     }
 
     void OnApplicationQuit() override { m_ShuttingDown = true; }
-    void OnDestroy() override { m_ShuttingDown = true; }
+    void OnDestroy() override {
+        // A second copy going away leaves the cached one in place.
+        if (m_Instance.get() == static_cast<T*>(this)) m_ShuttingDown = true;
+    }
 
 protected:
     static std::string TypeName() { return engine::TypeOf<T>().name; }
