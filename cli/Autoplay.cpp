@@ -56,6 +56,7 @@ void Autoplay::AfterFrame() {
     // end has been played, the bot only watches.
     if (!levelEnd_.AfterFrame() && !dance_.AfterFrame()) PressAnOption();
     ListenToSounds();
+    shell_.AfterFrame();
 }
 
 void Autoplay::PressAnOption() {
@@ -88,6 +89,7 @@ void Autoplay::PressAnOption() {
 
 void Autoplay::Finish() {
     if (!endReported_) dance_.ReportRunEnd();
+    shell_.Finish();
 }
 
 void Autoplay::WatchCharacter() {
@@ -115,14 +117,11 @@ void Autoplay::WatchLevelEnd() {
     if (endReported_) return;
     auto* hud = Find(hud_);
     if (!hud) return;
-    for (auto it = hud->calls.rbegin(); it != hud->calls.rend(); ++it) {
-        if (*it == "LevelCompleted" || it->rfind("GameOver", 0) == 0) {
-            endReported_ = true;
-            dance_.ReportLevelEnd();
-            Log::Info(*it == "LevelCompleted" ? "autoplay: the level is completed"
-                                              : "autoplay: the level failed");
-            return;
-        }
+    if (const std::string* end = ShellBot::LevelEnd(*hud)) {
+        endReported_ = true;
+        dance_.ReportLevelEnd();
+        Log::Info(*end == "LevelCompleted" ? "autoplay: the level is completed"
+                                           : "autoplay: the level failed");
     }
 }
 

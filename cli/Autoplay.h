@@ -5,6 +5,7 @@
 
 #include "cli/DanceBot.h"
 #include "cli/LevelEndBot.h"
+#include "cli/ShellBot.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -25,6 +26,8 @@ namespace zuno {
 // game: it presses buttons as a player would and reads what the screen and the character show.
 class Autoplay {
 public:
+    // levels: stop the run once that many levels have ended; 0 for no limit.
+    explicit Autoplay(int levels = 0) : levelEnd_(levels > 0), shell_(levels) {}
     // Called after every frame.
     void AfterFrame();
     // Called once the run stops.
@@ -54,6 +57,7 @@ private:
     bool musicEnding_ = false;
     DanceBot dance_;
     LevelEndBot levelEnd_;
+    ShellBot shell_;
 };
 
 } // namespace zuno

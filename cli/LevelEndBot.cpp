@@ -39,10 +39,11 @@ bool LevelEndBot::AfterFrame() {
         choices_.InitState(static_cast<int>(Random::state().words[0]));
         seeded_ = true;
     }
-    if (played_) return true;
+    if (played_ && everyLevel_ && !game::GameManager::levelFinished) played_ = false;
+    if (played_) return !everyLevel_;
     PlayTheLevelEnd();
-    if (played_) Log::Info("autoplay: the level end is played; the bot watches from here");
-    return played_;
+    if (played_ && !everyLevel_) Log::Info("autoplay: the level end is played; the bot watches from here");
+    return played_ && !everyLevel_;
 }
 
 void LevelEndBot::PauseOnce() {

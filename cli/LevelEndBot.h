@@ -9,10 +9,13 @@ namespace zuno {
 // declines and plays the level again; each choice is drawn from its own stream seeded by the run,
 // and reported in one line. Before its first answer it opens the pause menu and closes it again.
 // It plays one level end a run: the level after it is left to run its course, so that a run
-// moves the player on by one level at most.
+// moves the player on by one level at most; unless told to play every level end (a run of a
+// number of levels), when it answers each one.
 class LevelEndBot {
 public:
-    // Called after every frame; true once the run's level end has been played.
+    explicit LevelEndBot(bool everyLevel = false) : everyLevel_(everyLevel) {}
+    // Called after every frame; true once the run's level end has been played and the bot only
+    // watches.
     bool AfterFrame();
 
 private:
@@ -27,6 +30,7 @@ private:
     enum class Pause { NotYet, Open, Done } pause_ = Pause::NotYet;
     float shownFor_ = 0;
     bool panelReported_ = false;
+    bool everyLevel_;
     bool played_ = false; // the run's level end has been played
 };
 

@@ -24,7 +24,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/FixedLocalClock.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SequenceUuidSource.h"
 #include "engine/present/Display.h"
 #include "engine/present/FramePacer.h"
 #include "engine/present/SdlAudioOutput.h"
@@ -32,6 +34,7 @@
 #include "engine/reflect/StateHash.h"
 #include "engine/render/Application.h"
 #include "game/GameTypes.h"
+#include "game/app/Utilitiess.h"
 #include "game/data/GameDatas.h"
 #include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
@@ -69,10 +72,10 @@ std::string StartScene(ContentDatabase& content) {
     return {};
 }
 
-// The frames a run steps: --frames, else --seconds at --dt, else 600.
+// The frames a run steps: --frames, else --seconds at --dt, else until --levels have ended, else 600.
 std::optional<int64_t> FramesToRun(const PlayOptions& o, std::string& error) {
     if (o.frames >= 0) return o.frames;
-    if (o.seconds < 0) return 600;
+    if (o.seconds < 0) return o.autoplay && o.levels > 0 ? std::numeric_limits<int64_t>::max() : 600;
     // As many frames as --frames can ask for; past that the count would not convert.
     constexpr double kMost = std::numeric_limits<int>::max();
     double n = std::ceil(o.seconds / o.dt - 1e-9);
@@ -177,6 +180,10 @@ int Play(const PlayOptions& o) {
 
     fs::path dataDir = ResolveDataDir(o.dataDir);
     Platform::SetStore(KeyValueStore::Open(dataDir));
+    if (o.now) Platform::SetLocalClock(std::make_unique<FixedLocalClock>(*o.now));
+    if (o.seedGiven) Platform::SetUuid(std::make_unique<SequenceUuidSource>(static_cast<uint32_t>(o.seed)));
+    // Offline unless asked: a run's log must not depend on the network it happens to have.
+    game::Utilitiess::SetFixedAnswer(o.internet ? std::nullopt : std::optional<bool>(false));
 
     World world(realTime ? std::unique_ptr<Clock>(std::make_unique<SystemClock>())
                          : std::unique_ptr<Clock>(std::make_unique<FixedClock>(o.dt)));
@@ -199,9 +206,9 @@ int Play(const PlayOptions& o) {
         Log::RemoveSink(&console);
         return 1;
     }
-    Autoplay bot;
-    ArenaAutoplay arenaBot(o.seed);
     KeptProgress kept(o.level > 0);
+    Autoplay bot(o.levels);
+    ArenaAutoplay arenaBot(o.seed);
     FramePacer pacer;
     bool closed = false;
     for (int64_t i = 0;
@@ -253,6 +260,18 @@ int Play(const PlayOptions& o) {
     // As a shell reports a program the signal ended, though this one quit cleanly.
     if (quitSignal) return 128 + quitSignal;
     return failed ? 1 : 0;
+}
+
+std::optional<LocalDateTime> ParseLocalTime(const std::string& text) {
+    if (text.size() != 14 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    auto part = [&](size_t at, size_t n) { return std::stoi(text.substr(at, n)); };
+    LocalDateTime t{part(0, 4), part(4, 2), part(6, 2), part(8, 2), part(10, 2), part(12, 2), 0};
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 || t.minute > 59 || t.second > 59)
+        return std::nullopt;
+    // The 30th of February would carry over into March: not a date anyone meant.
+    const LocalDateTime back = FromEpochMilliseconds(ToEpochMilliseconds(t));
+    if (back != t) return std::nullopt;
+    return t;
 }
 
 int Check(const fs::path& content) {

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/platform/LocalClock.h"
 
 namespace zuno {
 
@@ -22,6 +25,7 @@ struct PlayOptions {
     double dt = 1.0 / 60.0;
     bool dtGiven = false; // a window runs on the real clock unless --dt, --frames or --seconds is given
     int seed = 1;
+    bool seedGiven = false; // a seeded run also draws its user ids from the seed, so that it repeats
     std::string dataDir;
     std::filesystem::path content;
     bool strict = false;
@@ -32,8 +36,14 @@ struct PlayOptions {
     std::filesystem::path replay;      // an input script played as the player's input
     WindowMode window = WindowMode::Auto;
     std::vector<ScreenshotRequest> screenshots;
-    int level = 0; // a level of the level order to start at; 0: the saved one
+    int level = 0;  // a level of the level order to start at; 0: the saved one
+    int levels = 0; // with autoplay: stop once this many levels have ended; 0 for no limit
+    std::optional<engine::LocalDateTime> now; // the local clock pinned here; the real one when none
+    bool internet = false;                    // check the network (runs repeat only without it)
 };
+
+// "YYYYMMDDhhmmss", a real date and time.
+std::optional<engine::LocalDateTime> ParseLocalTime(const std::string& text);
 
 // Runs the game, in a window or headless, and prints the engine log with frame and game-time
 // prefixes.

@@ -37,6 +37,12 @@ const CLI::Validator kScreenshot(
         return ParseScreenshot(s, r) ? std::string() : "expected FRAME:PATH with FRAME from 1, got " + s;
     },
     "FRAME:PATH");
+const CLI::Validator kLocalTime(
+    [](std::string& s) {
+        return zuno::ParseLocalTime(s) ? std::string()
+                                       : "expected a date and time as YYYYMMDDhhmmss, got " + s;
+    },
+    "YYYYMMDDhhmmss");
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,16 +64,18 @@ int main(int argc, char** argv) {
     auto* dtOpt = playCmd->add_option("--dt", play.dt, "fixed frame time in seconds")
                       ->check(kFinite)
                       ->check(CLI::Range(0.0001, 1.0));
-    playCmd->add_option("--seed", play.seed, "seed of the random numbers");
+    auto* seedOpt =
+        playCmd->add_option("--seed", play.seed, "seed of the random numbers (and of new user ids)");
     playCmd
         ->add_option("--data-dir", play.dataDir,
                      "folder of the save (default: $ZUNO_DATA_DIR or ~/.local/share/zuno)")
         ->check(kNotEmpty);
     playCmd->add_option("--content", play.content, "content folder")->check(kNotEmpty);
     playCmd->add_flag("--strict", play.strict, "exit non-zero when an error was logged");
-    playCmd->add_flag("--autoplay", play.autoplay,
-                      "a bot presses the first option button it can when the duel's options are shown, "
-                      "or dances on a dance level");
+    auto* autoplayOpt =
+        playCmd->add_flag("--autoplay", play.autoplay,
+                          "a bot presses the first option button it can when the duel's options are shown, "
+                          "or dances on a dance level");
     playCmd->add_option("--audio-out", play.audioOut, "write the run's mixed sound to a WAV file")
         ->check(kNotEmpty);
     playCmd->add_flag("--speakers", play.speakers, "play the sound on the audio device");
@@ -94,6 +102,18 @@ int main(int argc, char** argv) {
                      "play this level of the level order (from 1), leaving the saved progress as it is")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
 
+    playCmd
+        ->add_option("--levels", play.levels,
+                     "with --autoplay: play on from level to level until this many levels have ended")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->needs(autoplayOpt);
+    std::string now;
+    playCmd
+        ->add_option("--now", now, "pin the local clock (login stamps, notification times) to YYYYMMDDhhmmss")
+        ->check(kLocalTime);
+    playCmd->add_flag("--internet", play.internet,
+                      "check the network for the connectivity notice (otherwise the run is offline)");
+
     std::string checkDir;
     auto* checkCmd = app.add_subcommand("check", "report every error in a content folder");
     checkCmd->add_option("content", checkDir, "content folder (default: content/)")->check(kNotEmpty);
@@ -108,9 +128,11 @@ int main(int argc, char** argv) {
         if (*playCmd) {
             if (play.content.empty()) play.content = zuno::DefaultContentFolder();
             play.dtGiven = dtOpt->count() > 0;
+            play.seedGiven = seedOpt->count() > 0;
             play.window = headless   ? zuno::WindowMode::Headless
                           : windowed ? zuno::WindowMode::Window
                                      : zuno::WindowMode::Auto;
+            if (!now.empty()) play.now = zuno::ParseLocalTime(now);
             for (const std::string& s : screenshots) ParseScreenshot(s, play.screenshots.emplace_back());
             return zuno::Play(play);
         }

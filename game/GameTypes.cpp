@@ -1,9 +1,19 @@
 #include "game/GameTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/app/AnalyticsBootstrap.h"
 #include "game/app/Black.h"
+#include "game/app/BlackAnimatorEvent.h"
 #include "game/app/DemoDirector.h"
+#include "game/app/DoNotDestroy.h"
+#include "game/app/ExitScript.h"
+#include "game/app/InternetCheck.h"
+#include "game/app/LocalNotificationScript.h"
+#include "game/app/MenuManager.h"
 #include "game/app/QualityManager.h"
+#include "game/app/RateUs.h"
+#include "game/app/SplashBlackOutEvent.h"
+#include "game/app/SplashManager.h"
 #include "game/arena/ArenaTypes.h"
 #include "game/audio/AudioClipsZuno.h"
 #include "game/audio/AudioTag.h"
@@ -15,6 +25,9 @@
 #include "game/camera/CameraFOVLerp.h"
 #include "game/camera/CameraFollow.h"
 #include "game/camera/CameraSmoothFollowZuno.h"
+#include "game/collectibles/CoinHit.h"
+#include "game/collectibles/Collector.h"
+#include "game/collectibles/DollarCollect.h"
 #include "game/dance/DanceFinishLine.h"
 #include "game/dance/Relationship.h"
 #include "game/dance/SwipeController.h"
@@ -160,6 +173,20 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Black>("Black");
     TypeRegistry::Register<QualityManager>("QualityManager");
     RegisterArenaTypes();
+    TypeRegistry::Register<BlackAnimatorEvent>("BlackAnimatorEvent");
+    TypeRegistry::Register<SplashManager>("SplashManager");
+    TypeRegistry::Register<SplashBlackOutEvent>("SplashBlackOutEvent");
+    TypeRegistry::Register<DoNotDestroy>("DoNotDestroy");
+    TypeRegistry::Register<ExitScript>("ExitScript");
+    TypeRegistry::Register<com::quillonGames::LocalNotification::LocalNotificationScript>(
+        "com.quillonGames.LocalNotification.LocalNotificationScript");
+    TypeRegistry::Register<RateUs>("RateUs");
+    TypeRegistry::Register<MenuManager>("MenuManager");
+    TypeRegistry::Register<AnalyticsBootstrap>("AnalyticsBootstrap");
+    TypeRegistry::Register<InternetCheck>("InternetCheck");
+    TypeRegistry::Register<Collector>("Collector");
+    TypeRegistry::Register<DollarCollect>("DollarCollect");
+    TypeRegistry::Register<CoinHit>("CoinHit");
 }
 
 } // namespace game

@@ -1,17 +1,45 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/core/TypeIdentity.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class Label;
+} // namespace engine
 
 namespace game {
 
-// The full-screen fade and scene loader.
+// The full-screen fade and scene loader that the root object carries across scene loads.
 class Black : public engine::Component {
 public:
-    int blackOuts = 0;
+    engine::Ref<engine::Animator> blackAnimator;
+    engine::Ref<engine::GameObject> loading;
+    engine::Ref<engine::Label> loadingText;
+    std::string sceneName;
+
+    void BlackIn(const std::string& sceneN);
     void BlackOut();
+    void BlackDef();
+    void OpenScene(const std::string& sceneN);
+    void GotoScene();
+
+    void OnDisable() override;
+
+    // True from a load's start until the new scene is there.
+    bool isLoading() const { return loading_; }
 
     static void Reflect(engine::TypeBuilder<Black>& t);
+
+private:
+    void ShowFade();
+    engine::Routine LoadRoutine();
+
+    bool loading_ = false;
 };
 
 } // namespace game

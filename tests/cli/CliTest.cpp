@@ -160,6 +160,11 @@ TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
         {"play --content ''", "--content: must not be empty"},
         {"play --scene ''" + content, "--scene: must not be empty"},
         {"play --level 0" + content, "--level: Value 0 not in range 1"},
+        {"play --levels 2" + content, "--levels requires --autoplay"},
+        {"play --now 2027010112000" + content, "--now: expected a date and time as YYYYMMDDhhmmss"},
+        {"play --now 20270230120000" + content, "got 20270230120000"},
+        {"play --now 20271301120000" + content, "got 20271301120000"},
+        {"play --now 20270101250000" + content, "got 20270101250000"},
         {"check ''", "content: must not be empty"},
         {"prefs --data-dir ''", "--data-dir: must not be empty"},
         {"play --replay " + in + "none.json" + content, "cannot replay '" + in + "none.json': no such file"},
@@ -574,6 +579,25 @@ TEST(Cli, AutoplayPlaysTheArenaLevelToAWinnerTheSameWayEveryTimeAndLeavesTheProg
         engine::Json::parse(Cli("prefs --data-dir " + data.path().string()).out)["GameDatas"]
             .get<std::string>());
     EXPECT_EQ(save["levelInd"], 1) << "--level leaves the saved progress as it is";
+}
+
+TEST(Cli, AutoplayStartsAtTheSplashPassesTheMenuAndReportsEachLevel) {
+    engine::test::TempDir first, second;
+    auto run = [](const engine::test::TempDir& data) {
+        return Cli("play --autoplay --levels 1 --seed 3 --now 20270101183000 --strict --content " + kContent +
+                   " --data-dir " + data.path().string());
+    };
+    CliRun a = run(first);
+    ASSERT_EQ(a.status, 0) << a.out;
+    ExpectInOrder(a.out, {"Notification #1 scheduled on channel retDay1 for 2027-01-03 12:30:00",
+                          "autoplay: the splash is shown", "autoplay: the menu is shown",
+                          "autoplay: pressed PlayButton in the menu", "autoplay: pressed Option",
+                          "autoplay: the level is completed", "autoplay: level 1 won, coins",
+                          "autoplay: 1 levels ended, 1 won", "state hash"});
+    CliRun b = run(second);
+    EXPECT_EQ(b.out.substr(b.out.find("autoplay: the splash")),
+              a.out.substr(a.out.find("autoplay: the splash")))
+        << "fresh data folders play the same, whatever the user id drawn";
 }
 
 struct PrefsCase {
