@@ -4,14 +4,25 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ReviewPrompt.h"
+#include "game/app/Black.h"
+#include "game/app/RateUs.h"
+#include "game/data/ZunoPrefab.h"
 
 namespace game {
 
 void LeaveLevel(const std::string& sceneName) {
+    // Through the fade when the root object carries one; a bare level scene (tests, tools) loads
+    // straight away.
+    ZunoPrefab* root = engine::FindObjectOfType<ZunoPrefab>();
+    if (Black* black = root ? root->black.get() : nullptr) {
+        black->BlackIn(sceneName);
+        return;
+    }
     engine::SceneManager::For(engine::World::Current()).LoadScene(sceneName);
 }
 
 void AskForRating() {
+    if (RateUs* rateUs = engine::FindObjectOfType<RateUs>()) return rateUs->CallRateUs();
     engine::Platform::reviewPrompt().RequestReview();
 }
 

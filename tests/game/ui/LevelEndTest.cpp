@@ -175,7 +175,7 @@ TEST_F(LevelEnd, ClaimsAddTheFailedRewardsOnceOrTwice) {
         EXPECT_EQ(Data().coinCount, coins + c.coins) << "one claim a level end";
         ASSERT_TRUE(engine::UI::Click("ZunoPrefab/GameUI/GameOverPanel/Card/Continue/RetryButton"));
         EXPECT_TRUE(Root()->restartLevel);
-        tw.Step(2);
+        tw.StepSeconds(1); // through the fade
         EXPECT_FALSE(Shown(hud->gameOverAnimator)) << "the level starts again";
         EXPECT_FALSE(GameManager::levelFinished);
     }
@@ -213,7 +213,7 @@ TEST_F(LevelEnd, ContinueReloadsTheLevelAtTheStageReached) {
     ASSERT_TRUE(engine::UI::Click("ZunoPrefab/GameUI/GameOverPanel/Card/Continue/ContinueButton"));
     EXPECT_EQ(Root()->currentStage, 1);
     EXPECT_TRUE(Root()->restartLevel);
-    tw.Step();
+    tw.StepSeconds(1); // through the fade
     GameManager* again = engine::FindObjectOfType<GameManager>();
     ASSERT_TRUE(again && again != gm);
     tw.Step();
