@@ -21,6 +21,8 @@ class Animator;
 
 namespace game {
 
+struct DynamicConfig;
+
 class GameManager;
 class GameDatas;
 class ZunoPrefab;
@@ -178,6 +180,8 @@ private:
     // Time back to normal, the effects stopped and the scene-changing click heard.
     void StopForSceneChange();
     void ShowClaimed();
+    // The failed level's rewards, shown as claimed, once a level end; null when already granted.
+    const DynamicConfig* FailedRewardsToGrant();
     GameDatas* Data();
     engine::Routine HideLevelIdAfter();
     engine::Routine ShowLevelCompletedPanel();

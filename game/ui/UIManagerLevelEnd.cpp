@@ -163,14 +163,20 @@ void UIManager::ShowClaimed() {
     ui::Show(ui::ObjectOf(gameOverAnimator), true);
 }
 
-void UIManager::GameOverClaimEarned() {
-    GameManager* gm = _gameManager.get();
-    GameDatas* data = Data();
+const DynamicConfig* UIManager::FailedRewardsToGrant() {
     ZunoPrefab* root = FindOnce(_zunoPrefab);
-    if (!gm || !data || !root || !root->gameConfig || offerGranted_) return;
+    if (!_gameManager.get() || !Data() || !root || !root->gameConfig || offerGranted_) return nullptr;
     offerGranted_ = true;
     ShowClaimed();
-    const DynamicConfig& rewards = root->gameConfig->dynamicConfig;
+    return &root->gameConfig->dynamicConfig;
+}
+
+void UIManager::GameOverClaimEarned() {
+    const DynamicConfig* granted = FailedRewardsToGrant();
+    if (!granted) return;
+    const DynamicConfig& rewards = *granted;
+    GameManager* gm = _gameManager.get();
+    GameDatas* data = Data();
     gm->_levelFailedCoinCount = rewards.LevelFailedCC;
     gm->_levelFailedGemCount = rewards.LevelFailedGC;
     gm->UpdateCoinCount();
@@ -180,13 +186,11 @@ void UIManager::GameOverClaimEarned() {
 }
 
 void UIManager::GameOverClaimX2Earned() {
+    const DynamicConfig* granted = FailedRewardsToGrant();
+    if (!granted) return;
+    const DynamicConfig& rewards = *granted;
     GameManager* gm = _gameManager.get();
     GameDatas* data = Data();
-    ZunoPrefab* root = FindOnce(_zunoPrefab);
-    if (!gm || !data || !root || !root->gameConfig || offerGranted_) return;
-    offerGranted_ = true;
-    ShowClaimed();
-    const DynamicConfig& rewards = root->gameConfig->dynamicConfig;
     data->coinCount += 2 * rewards.LevelFailedCC;
     data->gemCount += 2 * rewards.LevelFailedGC;
     ui::SetText(levelCompletedGameOverCoinCountText, Plus(2 * rewards.LevelFailedCC));
