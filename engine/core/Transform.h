@@ -72,10 +72,16 @@ public:
 
     // Bumped on every change of this transform or a parent; physics uses it to sync moved bodies.
     uint32_t version() const;
+    // Bumped on every change of any transform, so that physics can tell at once when nothing moved.
+    static uint32_t changeCount() { return changes_; }
 
 private:
     friend class World;
-    void Touched() { ++localVersion_; }
+    void Touched() {
+        ++localVersion_;
+        ++changes_;
+    }
+    inline static uint32_t changes_ = 0;
 
     Vector3 localPosition_;
     Quaternion localRotation_;

@@ -251,6 +251,8 @@ void PhysicsScene::Step(float dt) {
     dynamics_->stepSimulation(dt, 0, dt);
     ++stepCount_;
     WriteBack();
+    // Poses written back are synced already.
+    syncedChanges_ = Transform::changeCount();
     contacts_->Update();
 }
 
