@@ -70,6 +70,7 @@
 #include "game/scenery/WallEffect.h"
 #include "game/ui/DamageIndicator.h"
 #include "game/ui/UIManager.h"
+#include "game/weapons/WeaponTypes.h"
 
 namespace game {
 
@@ -154,6 +155,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Black>("Black");
     TypeRegistry::Register<QualityManager>("QualityManager");
     RegisterArenaTypes();
+    RegisterWeaponTypes();
 }
 
 } // namespace game
