@@ -21,12 +21,12 @@ namespace game::test {
 // A gun at the origin looking along +z, a weapon of its own, and helpers to put boxes in its way.
 // The effect templates are empty objects named after themselves, so that counting them tells
 // which effects played.
-struct WeaponFixture : ::testing::Test {
+struct WeaponRange {
     engine::test::TestWorld tw{0.02};
     std::shared_ptr<TweWeapon> weapon = std::make_shared<TweWeapon>();
     engine::GameObject* gun = nullptr;
 
-    WeaponFixture() {
+    WeaponRange() {
         RegisterGameTypes();
         for (const char* name : {"Flash", "Hurt", "Shatter", "Spark", "Puff"})
             tw.WriteContent(std::string("Resources/") + name + ".json",
@@ -78,5 +78,7 @@ struct WeaponFixture : ::testing::Test {
     }
     float Fire() { return weapon->FireWeapon(gun->transform()); }
 };
+
+struct WeaponFixture : ::testing::Test, WeaponRange {};
 
 } // namespace game::test
