@@ -123,7 +123,8 @@ public:
     // Brings Bullet up to date with the scene without stepping.
     void SyncTransforms() { Sync(false); }
     // Before a query: a full sync when colliders or bodies came or went, else brings only the
-    // colliders and bodies whose transforms moved since, and nothing when no transform changed.
+    // colliders and bodies whose transforms moved since, and nothing when no transform that
+    // carries physics (or holds some below it) changed.
     void EnsureSynced();
 
     // The collider behind a Bullet object (and the compound child index, -1 when there is none).

@@ -68,13 +68,13 @@ void PhysicsScene::Sync(bool forStep) {
         if (bodies_[i].body) SyncBody(static_cast<int32_t>(i), forStep);
     retiredShapes_.clear();
     structureDirty_ = false;
-    syncedChanges_ = Transform::changeCount();
+    syncedChanges_ = Transform::physicsChangeCount();
 }
 
 void PhysicsScene::EnsureSynced() {
     if (structureDirty_)
         Sync(false);
-    else if (syncedChanges_ != Transform::changeCount())
+    else if (syncedChanges_ != Transform::physicsChangeCount())
         SyncMoved();
 }
 
@@ -90,7 +90,7 @@ void PhysicsScene::SyncMoved() {
             SyncBody(static_cast<int32_t>(i), false);
     }
     retiredShapes_.clear();
-    syncedChanges_ = Transform::changeCount();
+    syncedChanges_ = Transform::physicsChangeCount();
 }
 
 void PhysicsScene::SyncCollider(int32_t slot) {
