@@ -292,13 +292,19 @@ TEST_F(PhysicsFixture, SweepsSeeScriptMovesBetweenStepsInSlowMotion) {
     GameObject* parent = Make("Parent", {0, 4, 3});
     GameObject* child = Box("Child", {0, 4, 3});
     child->transform().SetParent(&parent->transform());
+    // A collider added below objects that were parented first.
+    GameObject* holder = Make("Holder", {0, 6, 3});
+    GameObject* hand = Make("Hand", {0, 6, 3});
+    hand->transform().SetParent(&holder->transform());
+    hand->AddComponent<BoxCollider>();
     const int64_t steps = PhysicsWorld::For(World::Current()).scene().stepCount();
     for (int frame = 1; frame <= 9; ++frame) {
         const float x = 2.0f * static_cast<float>(frame);
         wall->transform().SetPosition({x, 0, 3});
         mover->transform().SetPosition({x, 2, 3});
         parent->transform().SetPosition({x, 4, 3});
-        for (float y : {0.0f, 2.0f, 4.0f}) {
+        holder->transform().SetPosition({x, 6, 3});
+        for (float y : {0.0f, 2.0f, 4.0f, 6.0f}) {
             auto hits = Physics::SphereCastAll({x, y, 0}, 0.2f, Vector3::forward(), 10);
             ASSERT_EQ(hits.size(), 1u) << "frame " << frame << ", y " << y;
             EXPECT_NEAR(hits[0].distance, 2.3f, 1e-3f);

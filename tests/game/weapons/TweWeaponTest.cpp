@@ -141,6 +141,14 @@ TEST_F(WeaponFixture, ThePoolGrowsWhenEmptyAndOnlyItsCurrentGenerationComesBack)
     tw.StepSeconds(0.2);
     EXPECT_EQ(weapon->objectPool.size(), 5u) << "all three of this generation came back";
 
+    // Pooled projectiles can go with their scene; the queue passes over them.
+    for (auto& p : weapon->objectPool) Destroy(p.get());
+    tw.Step();
+    weapon->bullets = 1;
+    Fire();
+    EXPECT_EQ(Flying().size(), 1u);
+    EXPECT_EQ(weapon->objectPool.size(), 2u) << "grown by 3 once the dead entries were passed over";
+
     weapon->poolID = TweWeapon::kMaxPoolID;
     weapon->DeletePool();
     EXPECT_EQ(weapon->poolID, 1);
