@@ -219,3 +219,32 @@ TEST_F(WeaponFixture, ADamageTaggedObjectWithoutHitPointsIsNamedInTheLog) {
 }
 
 } // namespace game::test
+
+namespace game::test {
+
+TEST(WeaponRules, GroundStickingKeepsTheHeightOverTaggedGroundAtOnceOrGradually) {
+    for (bool gradual : {false, true}) {
+        SCOPED_TRACE(gradual);
+        WeaponRange f;
+        f.weapon->projectileStick = true;
+        f.weapon->interpolateStick = gradual;
+        f.weapon->projectileStickTags = {"Ground"};
+        f.weapon->projectileHeight = 1;
+        f.weapon->projectileStickSpeed = 10;
+        f.weapon->initalForwardSpeed = 5;
+        f.Wall("Plate", "Untagged", {0, 0.5f, 0}, {40, 0.2f, 40}); // nearer, but not ground to stick to
+        f.Wall("Ground", "Ground", {0, -0.5f, 0}, {40, 1, 40});
+        f.gun->transform().SetPosition({0, 1.5f, 0});
+        f.Fire();
+        f.tw.Step();
+        const float first = f.Flying().at(0)->transform().position().y;
+        if (gradual)
+            EXPECT_NEAR(first, 1.5f - 0.5f * 0.02f * 10, 1e-4f) << "a fifth of the way in a frame";
+        else
+            EXPECT_NEAR(first, 1, 1e-4f);
+        f.tw.StepSeconds(1);
+        EXPECT_NEAR(f.Flying().at(0)->transform().position().y, 1, 1e-3f);
+    }
+}
+
+} // namespace game::test
