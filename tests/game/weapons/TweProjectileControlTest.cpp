@@ -202,11 +202,11 @@ TEST_F(WeaponFixture, AFadingProjectileIsHandedBackOnlyOnceItsTrailHasFaded) {
 }
 
 TEST_F(WeaponFixture, ACountdownWithoutAGenerationOnAPoolingWeaponSaysSoAndDestroys) {
-    GameObject* stray = GameObject::Create("Stray");
+    Ref<GameObject> stray = GameObject::Create("Stray");
     stray->AddComponent<TweCountdownDestroy>()->BeginCountdown(0.1f, 0, weapon);
     tw.StepSeconds(0.2);
     EXPECT_TRUE(tw.log().Contains("This error gets thrown because a Projectile had a poolID of zero"));
-    EXPECT_TRUE(stray->destroyRequested() || !tw.Find("Stray"));
+    EXPECT_FALSE(stray);
 }
 
 TEST_F(WeaponFixture, ADamageTaggedObjectWithoutHitPointsIsNamedInTheLog) {
