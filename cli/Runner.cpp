@@ -4,6 +4,7 @@
 #include "cli/Autoplay.h"
 #include "cli/InputTape.h"
 #include "cli/QuitSignals.h"
+#include "cli/RangeBot.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -209,6 +210,7 @@ int Play(const PlayOptions& o) {
     KeptProgress kept(o.level > 0);
     Autoplay bot(o.levels);
     ArenaAutoplay arenaBot(o.seed);
+    RangeBot rangeBot;
     FramePacer pacer;
     bool closed = false;
     for (int64_t i = 0;
@@ -223,11 +225,15 @@ int Play(const PlayOptions& o) {
         kept.AfterFrame();
         if (o.autoplay) {
             arenaBot.AfterFrame();
+            rangeBot.AfterFrame();
             bot.AfterFrame();
         }
         if (display) pacer.Wait(Application::targetFrameRate());
     }
-    if (o.autoplay) bot.Finish();
+    if (o.autoplay) {
+        bot.Finish();
+        rangeBot.Finish();
+    }
     const int quitSignal = QuitSignals::received();
     if (quitSignal) Log::Info(std::string("Quitting on ") + QuitSignals::Name(quitSignal));
     if (closed) Log::Info("Quitting: the window was closed");

@@ -117,6 +117,8 @@ void ShellBot::ReportLevel() {
 
 void ShellBot::Finish() {
     if (playing_) ReportLevel();
+    // A run that never played a level (the shooting range) has no totals to give.
+    if (levelsEnded_ == 0 && levels_ == 0) return;
     Log::Info("autoplay: " + std::to_string(levelsEnded_) + " levels ended, " + std::to_string(levelsWon_) +
               " won; coins " + Signed(totalCoins_) + ", gems " + Signed(totalGems_) + ", keys " +
               std::to_string(totalKeys_));

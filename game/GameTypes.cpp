@@ -86,6 +86,7 @@
 #include "game/ui/HapticBtn.h"
 #include "game/ui/SoundBtn.h"
 #include "game/ui/UIManager.h"
+#include "game/weapons/WeaponTypes.h"
 
 namespace game {
 
@@ -187,6 +188,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Collector>("Collector");
     TypeRegistry::Register<DollarCollect>("DollarCollect");
     TypeRegistry::Register<CoinHit>("CoinHit");
+    RegisterWeaponTypes();
 }
 
 } // namespace game

@@ -118,6 +118,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (physics_ && parent_) parent_->MarkPhysics();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

@@ -72,10 +72,21 @@ public:
 
     // Bumped on every change of this transform or a parent; physics uses it to sync moved bodies.
     uint32_t version() const;
+    // Bumped on every change of a transform that carries physics or holds some below it, so that
+    // physics can tell at once when nothing it cares about moved.
+    static uint32_t physicsChangeCount() { return physicsChanges_; }
+    // Marks this transform and its parents as holding a collider or body; it stays marked.
+    void MarkPhysics() {
+        for (Transform* t = this; t && !t->physics_; t = t->parent_) t->physics_ = true;
+    }
 
 private:
     friend class World;
-    void Touched() { ++localVersion_; }
+    void Touched() {
+        ++localVersion_;
+        if (physics_) ++physicsChanges_;
+    }
+    inline static uint32_t physicsChanges_ = 0;
 
     Vector3 localPosition_;
     Quaternion localRotation_;
@@ -83,6 +94,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t localVersion_ = 0;
+    bool physics_ = false;
 };
 
 } // namespace engine

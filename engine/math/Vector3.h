@@ -56,6 +56,10 @@ struct Vector3 {
         return sq < 1e-12f ? zero() : onNormal * (Dot(v, onNormal) / sq);
     }
     static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+    // The direction mirrored about a plane of unit normal `inNormal`, as a bounce sends it.
+    static constexpr Vector3 Reflect(Vector3 inDirection, Vector3 inNormal) {
+        return inDirection - inNormal * (2 * Dot(inNormal, inDirection));
+    }
     static Vector3 ClampMagnitude(Vector3 v, float maxLength) {
         float sq = v.sqrMagnitude();
         return sq > maxLength * maxLength ? v.normalized() * maxLength : v;

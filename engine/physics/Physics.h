@@ -13,9 +13,9 @@ class Collider;
 // Whether a query sees trigger colliders: as the settings say (queriesHitTriggers), never, always.
 enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
-// Queries and settings of the current world's physics. Queries see colliders where the last
-// physics step (or SyncTransforms) left them; colliders added or removed since are taken into
-// account. A zero or non-finite direction, a negative radius or distance give no hits.
+// Queries and settings of the current world's physics. Queries see colliders where scripts put
+// them this frame: colliders added, removed or moved since the last step are taken into account. A zero or
+// non-finite direction, a negative radius or distance give no hits.
 class Physics {
 public:
     static constexpr int kAllLayers = -1;

@@ -116,6 +116,7 @@ void PhysicsScene::AddCollider(Collider& collider) {
     int32_t slot = colliders_.Acquire();
     ColliderEntry& e = colliders_[static_cast<size_t>(slot)];
     e.collider = &collider;
+    collider.transform().MarkPhysics();
     e.character = dynamic_cast<CharacterController*>(&collider);
     collider.scene_ = this;
     collider.slot_ = slot;
@@ -145,6 +146,7 @@ void PhysicsScene::AddBody(Rigidbody& body) {
     int32_t slot = bodies_.Acquire();
     BodyEntry& b = bodies_[static_cast<size_t>(slot)];
     b.body = &body;
+    body.transform().MarkPhysics();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, emptyShape_.get(), btVector3(0.1f, 0.1f, 0.1f));
     b.rb = std::make_unique<btRigidBody>(info);
     b.rb->setUserPointer(&body);
@@ -251,6 +253,8 @@ void PhysicsScene::Step(float dt) {
     dynamics_->stepSimulation(dt, 0, dt);
     ++stepCount_;
     WriteBack();
+    // Poses written back are synced already.
+    syncedChanges_ = Transform::physicsChangeCount();
     contacts_->Update();
 }
 

@@ -122,10 +122,10 @@ public:
     void Step(float dt);
     // Brings Bullet up to date with the scene without stepping.
     void SyncTransforms() { Sync(false); }
-    // Syncs when colliders or bodies came or went since the last sync.
-    void EnsureSynced() {
-        if (structureDirty_) Sync(false);
-    }
+    // Before a query: a full sync when colliders or bodies came or went, else brings only the
+    // colliders and bodies whose transforms moved since, and nothing when no transform that
+    // carries physics (or holds some below it) changed.
+    void EnsureSynced();
 
     // The collider behind a Bullet object (and the compound child index, -1 when there is none).
     Collider* ColliderOf(const btCollisionObject* object, int child) const;
@@ -149,6 +149,7 @@ private:
 
     // In PhysicsSceneSync.cpp.
     void Sync(bool forStep);
+    void SyncMoved();
     void SyncCollider(int32_t slot);
     // Rebuilds the collider's geometry when its fields or scale changed; true when it is new.
     bool Reshape(ColliderEntry& e, bool moved);
@@ -182,6 +183,7 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
     uint32_t epoch_ = 0;
     bool structureDirty_ = false;
+    uint32_t syncedChanges_ = 0;
     float dt_ = 0.02f;
     int64_t stepCount_ = 0;
 

@@ -68,6 +68,29 @@ void PhysicsScene::Sync(bool forStep) {
         if (bodies_[i].body) SyncBody(static_cast<int32_t>(i), forStep);
     retiredShapes_.clear();
     structureDirty_ = false;
+    syncedChanges_ = Transform::physicsChangeCount();
+}
+
+void PhysicsScene::EnsureSynced() {
+    if (structureDirty_)
+        Sync(false);
+    else if (syncedChanges_ != Transform::physicsChangeCount())
+        SyncMoved();
+}
+
+void PhysicsScene::SyncMoved() {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const ColliderEntry& e = colliders_[i];
+        if (e.collider && e.synced && e.syncedVersion != e.collider->transform().version())
+            SyncCollider(static_cast<int32_t>(i));
+    }
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        const BodyEntry& b = bodies_[i];
+        if (b.body && (b.shapeDirty || b.syncedVersion != b.body->transform().version()))
+            SyncBody(static_cast<int32_t>(i), false);
+    }
+    retiredShapes_.clear();
+    syncedChanges_ = Transform::physicsChangeCount();
 }
 
 void PhysicsScene::SyncCollider(int32_t slot) {

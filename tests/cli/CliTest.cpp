@@ -600,6 +600,20 @@ TEST(Cli, AutoplayStartsAtTheSplashPassesTheMenuAndReportsEachLevel) {
         << "fresh data folders play the same, whatever the user id drawn";
 }
 
+TEST(Cli, AutoplayClearsTheShootingRangeTargetByTargetAndSaysSo) {
+    engine::test::TempDir data;
+    const std::string dir = " --content " + kContent + " --data-dir " + data.path().string();
+    CliRun r = Cli("play --scene Range --autoplay --strict --seconds 60" + dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    ExpectInOrder(r.out, {"autoplay: the range has 5 targets", "destroyed (1 of 5)", "destroyed (5 of 5)",
+                          "autoplay: every target on the range is destroyed; the range is clear"});
+    EXPECT_EQ(r.out.find("has no enemyStatControl script"), std::string::npos) << r.out;
+
+    CliRun cut = Cli("play --scene Range --autoplay --seconds 1" + dir);
+    EXPECT_NE(cut.out.find("autoplay: the run ended with 5 of 5 targets standing"), std::string::npos)
+        << cut.out;
+}
+
 struct PrefsCase {
     const char* name;
     std::function<void(const fs::path& dir)> make;

@@ -1,5 +1,8 @@
 #include "PhysicsFixture.h"
 
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/AllocationCounter.h"
 
 namespace physics_test {
@@ -271,12 +274,46 @@ TEST_F(PhysicsFixture, QueriesSeeNewAndMovedColliders) {
     GameObject* box = Box("Box", {0, 0, 3});
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward())) << "a collider made this frame is found";
     box->transform().SetPosition({0, 5, 3});
-    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward())) << "moves count from the next step";
-    Physics::SyncTransforms();
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward())) << "a move counts at once";
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::forward()));
     Destroy(box);
     tw.Step();
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::forward()));
+}
+
+// In slow motion fixed steps come every fifth frame; a sweep between them must still find a static
+// collider, a kinematic body and a collider carried by a moved parent where scripts put them.
+TEST_F(PhysicsFixture, SweepsSeeScriptMovesBetweenStepsInSlowMotion) {
+    Time::SetTimeScale(0.2f);
+    GameObject* wall = Box("Wall", {0, 0, 3});
+    GameObject* mover = Box("Mover", {0, 2, 3});
+    auto* body = mover->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    GameObject* parent = Make("Parent", {0, 4, 3});
+    GameObject* child = Box("Child", {0, 4, 3});
+    child->transform().SetParent(&parent->transform());
+    // A collider added below objects that were parented first.
+    GameObject* holder = Make("Holder", {0, 6, 3});
+    GameObject* hand = Make("Hand", {0, 6, 3});
+    hand->transform().SetParent(&holder->transform());
+    hand->AddComponent<BoxCollider>();
+    const int64_t steps = PhysicsWorld::For(World::Current()).scene().stepCount();
+    for (int frame = 1; frame <= 9; ++frame) {
+        const float x = 2.0f * static_cast<float>(frame);
+        wall->transform().SetPosition({x, 0, 3});
+        mover->transform().SetPosition({x, 2, 3});
+        parent->transform().SetPosition({x, 4, 3});
+        holder->transform().SetPosition({x, 6, 3});
+        for (float y : {0.0f, 2.0f, 4.0f, 6.0f}) {
+            auto hits = Physics::SphereCastAll({x, y, 0}, 0.2f, Vector3::forward(), 10);
+            ASSERT_EQ(hits.size(), 1u) << "frame " << frame << ", y " << y;
+            EXPECT_NEAR(hits[0].distance, 2.3f, 1e-3f);
+            EXPECT_TRUE(Physics::SphereCastAll({x - 2, y, 0}, 0.2f, Vector3::forward(), 10).empty())
+                << "nothing is left where it was last frame";
+        }
+        tw.Step();
+    }
+    EXPECT_LE(PhysicsWorld::For(World::Current()).scene().stepCount() - steps, 2) << "steps were rare";
 }
 
 } // namespace

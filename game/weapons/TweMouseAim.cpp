@@ -1,0 +1,40 @@
+#include "game/weapons/TweMouseAim.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
+
+namespace game {
+
+using namespace engine;
+
+void TweMouseAim::Reflect(TypeBuilder<TweMouseAim>& t) {
+    t.Field("lookSpeed", &TweMouseAim::lookSpeed)
+        .Field("layers", &TweMouseAim::layers)
+        .Field("lookPoint", &TweMouseAim::lookPoint)
+        .Field("lookDirection", &TweMouseAim::lookDirection)
+        .Field("lookRotation", &TweMouseAim::lookRotation)
+        .Field("baseLocation", &TweMouseAim::baseLocation);
+}
+
+void TweMouseAim::Update() {
+    Transform& t = transform();
+    if (engine::Camera* camera = engine::Camera::main()) {
+        Ray ray = camera->ScreenPointToRay(Input::mousePosition());
+        RaycastHit hit;
+        if (Physics::Raycast(ray.origin, ray.direction, hit, 1000, layers))
+            lookPoint = {hit.point.x, t.position().y, hit.point.z};
+    }
+    lookDirection = (lookPoint - t.position()).normalized();
+    // Standing on the aimed point leaves no direction to turn to.
+    if (lookDirection == Vector3::zero()) return;
+    lookRotation = Quaternion::LookRotation(lookDirection);
+    t.SetRotation(
+        Quaternion::Lerp(t.rotation(), lookRotation, Mathf::Clamp01(lookSpeed * Time::deltaTime())));
+}
+
+} // namespace game
