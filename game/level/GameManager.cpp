@@ -328,11 +328,20 @@ void GameManager::Update() {
 
 void GameManager::StartTheGame() {
     Pulse(HapticKind::LightImpact);
-    if (UIManager* hud = _gameUIManager.get()) {
-        hud->HideStartButton();
-        hud->ActivateOptionButtons();
-        hud->SetButtonsNew(Option::Option1);
+    UIManager* hud = _gameUIManager.get();
+    if (!hud) return;
+    hud->HideStartButton();
+    // The dance and the arena have no duel character: no style to choose, and the arena no
+    // countdown either. The HUD outlives its levels, so a duel brings the buttons back.
+    const LevelManagerSimple* lm = _levelManager.get();
+    if (lm && !lm->hasPlayer) {
+        hud->HideOptionButtons();
+        if (lm->countDownTimer <= 0) hud->HideCountDownTimer();
+        return;
     }
+    hud->ShowOptionButtons();
+    hud->ActivateOptionButtons();
+    hud->SetButtonsNew(Option::Option1);
 }
 
 void GameManager::ChooseOption(int optionId) {

@@ -326,6 +326,10 @@ void UIManager::HideOptionButtons() {
     for (Ref<Button>* b : {&option1Button, &option2Button, &option3Button}) ui::Show(ui::ObjectOf(*b), false);
 }
 
+void UIManager::ShowOptionButtons() {
+    for (Ref<Button>* b : {&option1Button, &option2Button, &option3Button}) ui::Show(ui::ObjectOf(*b), true);
+}
+
 void UIManager::ActivateOptionButtons() {
     calls.emplace_back("ActivateOptionButtons");
 }

@@ -117,6 +117,8 @@ public:
     void HideStartButton();
     void ShowStartButton();
     void HideOptionButtons();
+    // Brings the three option buttons back (a duel after a level without one).
+    void ShowOptionButtons();
     void ActivateOptionButtons();
     void SetLevelName();
     void ChooseOption(int optionId);

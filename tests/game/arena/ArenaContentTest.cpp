@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/content/SceneManager.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/packages/Shatter.h"
 #include "game/data/GameConfig.h"
 #include "game/input/DragController.h"
+#include "game/ui/UIManager.h"
 #include "tests/game/arena/ArenaFixture.h"
 
 namespace game::test {
@@ -49,6 +51,9 @@ TEST_F(ArenaContent, TheArenaLevelIsLaidOutOnTheWorldAxesAndPlaysAMatchToItsEnd)
     }
     EXPECT_TRUE(player->GetComponent<ZunoInput::DragController>()->_MOVE_DIRECTION_ARROW_PIVOT_OFFSET)
         << "the steering rig is complete";
+    UIManager* hud = Hud();
+    ASSERT_TRUE(hud && hud->option1Button);
+    EXPECT_FALSE(hud->option1Button->gameObject().activeInHierarchy()) << "no duel buttons in the arena";
 
     for (int second = 0; second < 180 && gm->GameState() == GameType::GameState::GAME; ++second)
         tw.StepSeconds(1);
@@ -58,6 +63,12 @@ TEST_F(ArenaContent, TheArenaLevelIsLaidOutOnTheWorldAxesAndPlaysAMatchToItsEnd)
     EXPECT_EQ(Count("GameOver(1)") + Count("LevelCompleted"), 1);
     EXPECT_EQ(tw.log().Count(LogLevel::Error), 0) << tw.log().Text();
     EXPECT_EQ(tw.log().Count(LogLevel::Warning), 0) << tw.log().Text();
+
+    // The next duel brings its buttons back: the HUD outlives the arena.
+    GameManager::levelToStart = 1;
+    engine::SceneManager::For(tw.world()).LoadScene("Level");
+    tw.Step(2);
+    EXPECT_TRUE(hud->option1Button->gameObject().activeInHierarchy()) << "the duel's buttons are back";
 }
 
 } // namespace game::test
