@@ -159,12 +159,9 @@ struct RawArena {
         float fuse = kFuse, elapsed = 0;
         bool rivalsCourt = false;
     };
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
     RawFilter filter;
-    btSequentialImpulseConstraintSolver solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    bench_physics::RawDynamicsWorld bullet{&filter};
+    btDiscreteDynamicsWorld* world = &bullet.world;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -173,10 +170,6 @@ struct RawArena {
     int nearest = -1;
 
     explicit RawArena(const Layout& layout) {
-        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-        world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
-        world->setGravity(btVector3(0, -9.81f, 0));
-        world->setForceUpdateAllAabbs(false);
         for (const auto& w : layout.Walls())
             Static(bench_physics::RawStaticBox(w.center, Quaternion::identity(), w.size, shapes), 0);
         auto boost = bench_physics::RawStaticBox(layout.BoostAt(), Quaternion::identity(), {1, 1, 1}, shapes);

@@ -152,14 +152,27 @@ struct RawFilter : btOverlapFilterCallback {
     }
 };
 
-// Each Bullet object's user index is its place in the layout: boxes, then spheres, then capsules.
-struct RawArena {
+// The Bullet objects of a dynamics world, set up as the engine sets its own: gravity, the given
+// pair filter (which must outlive the world), and the bounds of resting objects left alone.
+struct RawDynamicsWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    RawFilter filter;
     btSequentialImpulseConstraintSolver solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    explicit RawDynamicsWorld(btOverlapFilterCallback* filter) {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter);
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+    }
+};
+
+// Each Bullet object's user index is its place in the layout: boxes, then spheres, then capsules.
+struct RawArena {
+    RawFilter filter;
+    RawDynamicsWorld bullet{&filter};
+    btDiscreteDynamicsWorld* world = &bullet.world;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -167,10 +180,6 @@ struct RawArena {
     int steps = 0;
 
     explicit RawArena(const ArenaLayout& layout) {
-        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-        world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
-        world->setGravity(btVector3(0, -9.81f, 0));
-        world->setForceUpdateAllAabbs(false);
         int index = 0;
         for (const auto& b : layout.boxes) {
             auto o = RawStaticBox(b.center, Quaternion::identity(), b.size, shapes);
