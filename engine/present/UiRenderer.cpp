@@ -120,7 +120,8 @@ void UiRenderer::Text(UIRect& rect, Color c) {
     const Label* label = rect.gameObject().GetComponent<Label>();
     if (!font_ || label->text.empty() || c.a <= 0) return;
     Rect r = rect.ScreenRect();
-    int size = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * rect.canvasScale()));
+    int size = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * rect.canvasScale() *
+                                            std::fabs(rect.shownScale().y)));
     if (size < 1) return;
     unsigned texture = TextureFor(size);
     const Font::Atlas& a = font_->AtlasFor(size);

@@ -49,8 +49,34 @@ Rect UIRect::CanvasRect() const {
     return {at.x - pivot.x * size.x, at.y - pivot.y * size.y, size.x, size.y};
 }
 
-Rect UIRect::ScreenRect() const {
+Rect UIRect::ScaledCanvasRect() const {
     Rect c = CanvasRect();
+    // Scale shows (a pulse, a panel popping in) without moving the layout: each element and each
+    // element above it scales what it holds about its own pivot.
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        const auto* r = t->gameObject().GetComponent<UIRect>();
+        if (!r) continue;
+        Vector3 s = t->localScale();
+        if (s.x == 1 && s.y == 1) continue;
+        Rect own = r->CanvasRect();
+        Vector2 at{own.x + own.width * r->pivot.x, own.y + own.height * r->pivot.y};
+        c = {at.x + (c.x - at.x) * s.x, at.y + (c.y - at.y) * s.y, c.width * s.x, c.height * s.y};
+        if (c.width < 0) c = {c.x + c.width, c.y, -c.width, c.height};
+        if (c.height < 0) c = {c.x, c.y + c.height, c.width, -c.height};
+    }
+    return c;
+}
+
+Vector2 UIRect::shownScale() const {
+    Vector2 total{1, 1};
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (t->gameObject().GetComponent<UIRect>())
+            total = {total.x * t->localScale().x, total.y * t->localScale().y};
+    return total;
+}
+
+Rect UIRect::ScreenRect() const {
+    Rect c = ScaledCanvasRect();
     float s = canvasScale();
     return {c.x * s, c.y * s, c.width * s, c.height * s};
 }

@@ -23,8 +23,11 @@ public:
 
     // Around the pivot, in the element's own units.
     Rect rect() const;
-    // On the screen, in pixels from the bottom left.
+    // On the screen, in pixels from the bottom left, as drawn and pressed: the element's own scale
+    // and its parents' apply about their pivots.
     Rect ScreenRect() const;
+    // The product of the element's scale and its parents' (text grows with it).
+    Vector2 shownScale() const;
     // Screen pixels per layout unit: the geometric mean of the width and height ratios to the
     // reference screen, 1 on it.
     float canvasScale() const;
@@ -34,6 +37,7 @@ public:
 private:
     // In layout units, from the bottom left of the screen.
     Rect CanvasRect() const;
+    Rect ScaledCanvasRect() const;
     Rect ParentRect() const;
 };
 

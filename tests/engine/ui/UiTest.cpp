@@ -215,4 +215,36 @@ TEST_F(UiFixture, RectsLayOutInsideTheirParent) {
     EXPECT_EQ(tw.Find("Corner")->GetComponent<Label>()->text, "LEVEL 1");
 }
 
+TEST_F(UiFixture, ScaleGrowsAnElementAndWhatItHoldsAboutTheirPivots) {
+    ASSERT_TRUE(tw.LoadJson(R"({"objects": [{"name": "Panel", "components": [
+        {"type": "UIRect", "fields": {"pivot": [0, 0], "anchoredPosition": [100, 100], "sizeDelta": [400, 200]}}],
+        "children": [{"name": "Badge", "components": [{"type": "UIRect", "fields": {"anchorMin": [1, 1],
+            "anchorMax": [1, 1], "sizeDelta": [40, 20]}}]}]}]})"))
+        << tw.log().Text();
+    auto* panel = tw.Find("Panel")->GetComponent<UIRect>();
+    auto* badge = tw.Find("Badge")->GetComponent<UIRect>();
+    const Rect panelAt = panel->ScreenRect(), badgeAt = badge->ScreenRect();
+    struct Case {
+        Vector3 panelScale, badgeScale;
+        Rect panel, badge;
+    };
+    const float px = panelAt.x, py = panelAt.y;
+    for (const Case& c : std::initializer_list<Case>{
+             {{1, 1, 1}, {1, 1, 1}, panelAt, badgeAt},
+             // A pulse on the badge grows it about its centre; the panel stays.
+             {{1, 1, 1}, {2, 2, 1}, panelAt, {badgeAt.x - 20, badgeAt.y - 10, 80, 40}},
+             // Half the panel: it shrinks toward its bottom-left pivot and takes the badge along.
+             {{0.5f, 0.5f, 1}, {1, 1, 1}, {px, py, 200, 100}, {px + 190, py + 95, 20, 10}},
+             // Flipped on x, the rect stays a rect.
+             {{-1, 1, 1}, {1, 1, 1}, {px - 400, py, 400, 200}, {px - 420, py + 190, 40, 20}},
+             {{0, 0, 1}, {1, 1, 1}, {px, py, 0, 0}, {px, py, 0, 0}},
+         }) {
+        panel->transform().SetLocalScale(c.panelScale);
+        badge->transform().SetLocalScale(c.badgeScale);
+        EXPECT_EQ(panel->ScreenRect(), c.panel) << c.panelScale.x;
+        EXPECT_EQ(badge->ScreenRect(), c.badge) << c.panelScale.x << " " << c.badgeScale.x;
+    }
+    EXPECT_EQ(badge->rect(), Rect(-20, -10, 40, 20)) << "the layout itself does not scale";
+}
+
 } // namespace
