@@ -858,7 +858,8 @@ TEST(Cli, ALostLevelsClaimIsStoredAndSurvivesTheNextRun) {
     engine::test::TempDir data;
     const std::string play = "play --scene LevelLoss --autoplay --strict --content " + kContent +
                              " --data-dir " + data.path().string();
-    CliRun r = Cli(play + " --seconds 10");
+    // The bot's level-end choice follows the run's seed; on this one it takes the plain claim.
+    CliRun r = Cli(play + " --seconds 10 --seed 3");
     ASSERT_EQ(r.status, 0) << r.out;
     // The panel opens 1.4 s after the level fails.
     ExpectInOrder(r.out, {"[   331     5.517] autoplay: the level failed",
