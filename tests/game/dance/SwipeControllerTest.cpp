@@ -166,5 +166,27 @@ TEST_F(DanceFixture, TheCoupleCrossingTheFinishLineCompletesTheLevel) {
     EXPECT_EQ(Count("LevelCompleted"), 1);
 }
 
+TEST_F(DanceFixture, TheCameraRidesBehindTheCoupleToTheFinish) {
+    StartDance();
+    CameraFollow* rig = engine::FindObjectOfType<CameraFollow>();
+    engine::Transform& cam = rig->_camera->transform();
+    auto behindTheCouple = [&] { return Swipe()->transform().position() + engine::Vector3(0, 5, -12); };
+    tw.StepSeconds(2);
+    EXPECT_LT(engine::Vector3::Distance(cam.position(), behindTheCouple()), 0.05f)
+        << "flown to the still pose";
+    EXPECT_LT(engine::Quaternion::Angle(cam.rotation(), engine::Quaternion::Euler(15, 0, 0)), 0.5f);
+    EXPECT_NEAR(rig->_camera->fieldOfView, 50, 0.5f);
+
+    input.BeginTouch(0, {500, 700});
+    tw.Step();
+    input.MoveTouch(0, {540, 700});
+    for (int i = 0; i < 4 && !GameManager::levelFinished; ++i) {
+        tw.StepSeconds(0.5);
+        // Drifting at 8 per second, the rig trails by what one frame of its damping leaves.
+        EXPECT_LT(engine::Vector3::Distance(cam.position(), behindTheCouple()), 1.0f) << "at " << i;
+    }
+    EXPECT_GT(Swipe()->transform().position().z, 15);
+}
+
 } // namespace
 } // namespace game::test
