@@ -29,6 +29,8 @@
 #include "game/collectibles/Collector.h"
 #include "game/collectibles/DollarCollect.h"
 #include "game/dance/DanceFinishLine.h"
+#include "game/dance/DanceHud.h"
+#include "game/dance/HeartMeter.h"
 #include "game/dance/Relationship.h"
 #include "game/dance/SwipeController.h"
 #include "game/data/DynamicConfig.h"
@@ -149,6 +151,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<ZunoInput::SwipeController>("ZunoInput.SwipeController");
     TypeRegistry::Register<Dancer::Relationship>("Dancer.Relationship");
     TypeRegistry::Register<DanceFinishLine>("DanceFinishLine");
+    TypeRegistry::Register<Dancer::HeartMeter>("Dancer.HeartMeter");
+    TypeRegistry::Register<Dancer::DanceHud>("Dancer.DanceHud");
 
     TypeRegistry::Register<UIManager>("UIManager");
     TypeRegistry::Register<DamageIndicator>("DamageIndicator");

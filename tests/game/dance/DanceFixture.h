@@ -11,7 +11,7 @@ namespace game::test {
 
 // A dance level: the couple with its dancers at x = -3 and 3 (a starting distance of 6), the
 // meter allowing 2 more, the heart on the HUD, a finish line 20 units ahead and the camera's still
-// pose riding on the couple, 5 above and 12 behind.
+// pose riding on the couple, 5 above and 12 behind; the dance's HUD hides the duel's parts.
 struct DanceFixture : GameFixture {
     engine::InputSimulator input{tw.world()};
 
@@ -37,7 +37,8 @@ struct DanceFixture : GameFixture {
                "children": [{"id": "l", "name": "Left", "transform": {"position": [-3, 0, 0]}},
                             {"id": "r", "name": "Right", "transform": {"position": [3, 0, 0]}},
                             {"id": "cam", "name": "DanceCam", "transform": {"position": [0, 5, -12], "rotation": [15, 0, 0]}}]},
-              {"name": "Heart", "components": [{"type": "Image", "fields": {"type": "Filled", "fillAmount": 1}}]}]})");
+              {"name": "Heart", "components": [{"type": "Image", "fields": {"type": "Filled", "fillAmount": 1}}]},
+              {"name": "DanceHud", "components": [{"type": "Dancer.DanceHud"}]}]})");
     }
 
     // Starts the level and runs one more frame, by which the meter has taken its starting distance.
