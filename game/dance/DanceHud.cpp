@@ -28,6 +28,12 @@ void DanceHud::Start() {
     if (!hud) return;
     const Component* portrait = hud->opponentIcon.get();
     const Component* damage = hud->damageIndicatorStopButton.get();
+    // The dance is played by swiping, whatever the configured controls.
+    GameObject* drag = hud->handPointerMovementDrag.get();
+    if (GameObject* swipe = hud->handPointerMovementswipe.get(); drag && swipe && drag->activeSelf()) {
+        drag->SetActive(false);
+        swipe->SetActive(true);
+    }
     for (GameObject* part :
          {Holder(hud->characterHealthBarImage.get(), *hud), Holder(hud->opponentHealthBarImage.get(), *hud),
           portrait ? &portrait->gameObject() : nullptr, damage ? &damage->gameObject() : nullptr}) {

@@ -8,8 +8,9 @@
 
 namespace game::Dancer {
 
-// The dance shows its heart, not the duel's health bars, rival portrait and damage button. The
-// HUD outlives the level, so what the dance hid comes back when the dance goes.
+// The dance shows its heart, not the duel's health bars, rival portrait and damage button, and
+// hints at swiping. The HUD outlives the level, so the duel's parts that the dance hid come back
+// when the dance goes (each level start sets the hints afresh).
 class DanceHud : public engine::Component {
 public:
     void Start() override;

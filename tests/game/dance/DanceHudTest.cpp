@@ -80,12 +80,14 @@ struct DanceHudParts : DanceFixture {
             {"type": "StartOperations", "fields": {"gameData": {"asset": "Data/GameDatas"}, "gameConfig": {"asset": "Config/GameConfig"}}}],
             "children": [{"id": "ui", "name": "GameUI", "active": false, "components": [{"type": "UIManager", "fields": {
                 "characterHealthBarImage": {"ref": "#you"}, "opponentHealthBarImage": {"ref": "#rival"},
-                "opponentIcon": {"ref": "#portrait"}, "damageIndicatorStopButton": {"ref": "#damage"}}}],
+                "opponentIcon": {"ref": "#portrait"}, "damageIndicatorStopButton": {"ref": "#damage"},
+                "handPointerMovementDrag": {"ref": "#drag"}, "handPointerMovementswipe": {"ref": "#swipe"}}}],
               "children": [
                 {"name": "PlayerHealth", "children": [{"id": "you", "name": "Fill", "components": [{"type": "Image"}]}]},
                 {"name": "OpponentHealth", "children": [{"id": "rival", "name": "Fill", "components": [{"type": "Image"}]}]},
                 {"id": "portrait", "name": "Portrait", "components": [{"type": "Image"}]},
-                {"id": "damage", "name": "Damage", "active": false, "components": [{"type": "Button"}]}]}]})");
+                {"id": "damage", "name": "Damage", "active": false, "components": [{"type": "Button"}]},
+                {"id": "drag", "name": "DragHint"}, {"id": "swipe", "name": "SwipeHint"}]}]})");
         tw.WriteContent("Scenes/Menu.json", R"({"objects": []})");
     }
     GameObject& Part(const char* name) { return Hud()->transform().Find(name)->gameObject(); }
@@ -96,6 +98,9 @@ TEST_F(DanceHudParts, TheDanceHidesTheDuelPartsAndGivesBackWhatItHid) {
     const char* const duel[] = {"PlayerHealth", "OpponentHealth", "Portrait"};
     for (const char* part : duel) EXPECT_FALSE(Part(part).activeSelf()) << part;
     EXPECT_TRUE(Hud()->gameObject().activeSelf()) << "a bar's frame goes, not the HUD";
+    // The configuration's drag controls show the drag hint at the level start; the dance swipes.
+    EXPECT_FALSE(Part("DragHint").activeSelf());
+    EXPECT_TRUE(Part("SwipeHint").activeSelf());
 
     ASSERT_TRUE(tw.LoadScene("Menu"));
     tw.Step();
