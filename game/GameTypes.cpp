@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/app/AnalyticsBootstrap.h"
+#include "game/app/BackToMenu.h"
 #include "game/app/Black.h"
 #include "game/app/BlackAnimatorEvent.h"
 #include "game/app/DemoDirector.h"
@@ -176,6 +177,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<GiveMeTheMusic>("GiveMeTheMusic");
     TypeRegistry::Register<VibrationController>("VibrationController");
     TypeRegistry::Register<Black>("Black");
+    TypeRegistry::Register<BackToMenu>("BackToMenu");
     TypeRegistry::Register<QualityManager>("QualityManager");
     RegisterArenaTypes();
     TypeRegistry::Register<BlackAnimatorEvent>("BlackAnimatorEvent");
