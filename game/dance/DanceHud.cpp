@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/ui/UIManager.h"
@@ -24,7 +25,7 @@ GameObject* Holder(const Component* bar, const UIManager& hud) {
 void DanceHud::Reflect(TypeBuilder<DanceHud>&) {}
 
 void DanceHud::Start() {
-    const UIManager* hud = FindObjectOfType<UIManager>(true);
+    const UIManager* hud = FindOnce(hud_);
     if (!hud) return;
     const Component* portrait = hud->opponentIcon.get();
     const Component* damage = hud->damageIndicatorStopButton.get();
@@ -41,6 +42,18 @@ void DanceHud::Start() {
         part->SetActive(false);
         hidden_.emplace_back(part);
     }
+}
+
+void DanceHud::LateUpdate() {
+    // The level's HUD is drawn over the root object's, panels included: it steps aside for them.
+    const UIManager* hud = FindOnce(hud_);
+    bool show = true;
+    if (hud)
+        for (const Animator* panel :
+             {hud->pauseAnimator.get(), hud->levelCompletedAnimator.get(), hud->gameOverAnimator.get()})
+            if (panel && panel->gameObject().activeInHierarchy()) show = false;
+    for (Transform* part : transform().children())
+        if (part->gameObject().activeSelf() != show) part->gameObject().SetActive(show);
 }
 
 void DanceHud::OnDestroy() {

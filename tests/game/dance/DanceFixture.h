@@ -38,7 +38,7 @@ struct DanceFixture : GameFixture {
                             {"id": "r", "name": "Right", "transform": {"position": [3, 0, 0]}},
                             {"id": "cam", "name": "DanceCam", "transform": {"position": [0, 5, -12], "rotation": [15, 0, 0]}}]},
               {"name": "Heart", "components": [{"type": "Image", "fields": {"type": "Filled", "fillAmount": 1}}]},
-              {"name": "DanceHud", "components": [{"type": "Dancer.DanceHud"}]}]})");
+              {"name": "DanceHud", "components": [{"type": "Dancer.DanceHud"}], "children": [{"name": "Gauge"}]}]})");
     }
 
     // Starts the level and runs one more frame, by which the meter has taken its starting distance.

@@ -1,5 +1,6 @@
 #include "tests/game/dance/DanceFixture.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIRect.h"
 #include "game/dance/HeartMeter.h"
@@ -106,6 +107,23 @@ TEST_F(DanceHudParts, TheDanceHidesTheDuelPartsAndGivesBackWhatItHid) {
     tw.Step();
     for (const char* part : duel) EXPECT_TRUE(Part(part).activeSelf()) << part;
     EXPECT_FALSE(Part("Damage").activeSelf()) << "hidden before the dance, so not the dance's to show";
+}
+
+TEST_F(DanceFixture, TheDancesOwnHudStepsAsideForThePauseMenuAndTheLevelEndPanels) {
+    StartDance();
+    UIManager* hud = Hud();
+    GameObject* gauge = &tw.Find("DanceHud")->transform().Find("Gauge")->gameObject();
+    for (engine::Ref<engine::Animator>* slot :
+         {&hud->pauseAnimator, &hud->levelCompletedAnimator, &hud->gameOverAnimator}) {
+        GameObject* panel = GameObject::Create("Panel");
+        panel->transform().SetParent(&hud->transform(), false);
+        *slot = panel->AddComponent<engine::Animator>();
+        tw.Step();
+        EXPECT_FALSE(gauge->activeSelf()) << "under a panel";
+        panel->SetActive(false);
+        tw.Step();
+        EXPECT_TRUE(gauge->activeSelf()) << "back once the panel goes";
+    }
 }
 
 } // namespace

@@ -162,8 +162,14 @@ TEST_F(DanceFixture, TheCoupleCrossingTheFinishLineCompletesTheLevel) {
     tw.StepSeconds(1);
     EXPECT_TRUE(GameManager::levelFinished) << "20 units at 8.06 per second";
     EXPECT_FALSE(tw.Find("Finish")) << "the line goes once crossed";
-    tw.StepSeconds(0.5);
+    const float stopped = Swipe()->transform().position().z;
+    EXPECT_LT(stopped, 20.5f) << "on the line";
+    Spread(12);
+    const float meter = Meter()->CurrentRelationshipScore();
+    tw.StepSeconds(3);
     EXPECT_EQ(Count("LevelCompleted"), 1);
+    EXPECT_EQ(Swipe()->transform().position().z, stopped) << "the couple stays on the line";
+    EXPECT_EQ(Meter()->CurrentRelationshipScore(), meter) << "the meter ends where the dance did";
 }
 
 TEST_F(DanceFixture, TheCameraRidesBehindTheCoupleToTheFinish) {
