@@ -15,8 +15,8 @@ class LocalNotificationScript;
 }
 
 // The menu: the play button into the level, the range button into the shooting range, the
-// player's coin and gem wallet, the level reached, and the settings (sound, music, haptics, notifications)
-// written to the player data.
+// player's coin and gem wallet, the level reached, and the settings (sound, music, haptics,
+// notifications) written to the player data.
 class MenuManager : public engine::Component {
 public:
     engine::Ref<engine::Label> coinText, gemText, levelText;

@@ -13,6 +13,13 @@ using namespace engine;
 
 void HeartMeter::Reflect(TypeBuilder<HeartMeter>&) {}
 
+void HeartMeter::Start() {
+    const Image* heart = GetComponent<Image>();
+    for (Image* block : GetComponentsInChildren<Image>(true))
+        if (block != heart && block->type == ImageType::Filled && block->GetComponent<UIRect>())
+            blocks_.emplace_back(block);
+}
+
 void HeartMeter::LateUpdate() {
     const Image* heart = GetComponent<Image>();
     const UIRect* area = GetComponent<UIRect>();
@@ -22,9 +29,10 @@ void HeartMeter::LateUpdate() {
     const bool fromTop = heart->fillOrigin == 1;
     const float line = fromTop ? whole.yMax() - whole.height * heart->fillAmount()
                                : whole.y + whole.height * heart->fillAmount();
-    for (Image* block : GetComponentsInChildren<Image>(true)) {
-        const UIRect* rect = block->GetComponent<UIRect>();
-        if (block == heart || !rect || block->type != ImageType::Filled) continue;
+    for (const Ref<Image>& ref : blocks_) {
+        Image* block = ref.get();
+        const UIRect* rect = block ? block->GetComponent<UIRect>() : nullptr;
+        if (!rect) continue;
         const Rect r = rect->ScreenRect();
         if (r.height <= 0) continue;
         block->fillMethod = FillMethod::Vertical;
