@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/app/AnalyticsBootstrap.h"
+#include "game/app/BackToMenu.h"
 #include "game/app/Black.h"
 #include "game/app/BlackAnimatorEvent.h"
 #include "game/app/DemoDirector.h"
@@ -29,6 +30,8 @@
 #include "game/collectibles/Collector.h"
 #include "game/collectibles/DollarCollect.h"
 #include "game/dance/DanceFinishLine.h"
+#include "game/dance/DanceHud.h"
+#include "game/dance/HeartMeter.h"
 #include "game/dance/Relationship.h"
 #include "game/dance/SwipeController.h"
 #include "game/data/DynamicConfig.h"
@@ -149,6 +152,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<ZunoInput::SwipeController>("ZunoInput.SwipeController");
     TypeRegistry::Register<Dancer::Relationship>("Dancer.Relationship");
     TypeRegistry::Register<DanceFinishLine>("DanceFinishLine");
+    TypeRegistry::Register<Dancer::HeartMeter>("Dancer.HeartMeter");
+    TypeRegistry::Register<Dancer::DanceHud>("Dancer.DanceHud");
 
     TypeRegistry::Register<UIManager>("UIManager");
     TypeRegistry::Register<DamageIndicator>("DamageIndicator");
@@ -172,6 +177,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<GiveMeTheMusic>("GiveMeTheMusic");
     TypeRegistry::Register<VibrationController>("VibrationController");
     TypeRegistry::Register<Black>("Black");
+    TypeRegistry::Register<BackToMenu>("BackToMenu");
     TypeRegistry::Register<QualityManager>("QualityManager");
     RegisterArenaTypes();
     TypeRegistry::Register<BlackAnimatorEvent>("BlackAnimatorEvent");

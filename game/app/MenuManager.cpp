@@ -8,6 +8,7 @@
 #include "game/app/Black.h"
 #include "game/app/LocalNotificationScript.h"
 #include "game/data/ZunoPrefab.h"
+#include "game/ui/LevelExit.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void MenuManager::Reflect(engine::TypeBuilder<MenuManager>& t) {
         .Field("notificationText", &MenuManager::notificationText)
         .Field("notifications", &MenuManager::notifications)
         .Method("PlayButton", &MenuManager::PlayButton)
+        .Method("RangeButton", &MenuManager::RangeButton)
         .Method("SoundButton", &MenuManager::SoundButton)
         .Method("MusicButton", &MenuManager::MusicButton)
         .Method("HapticButton", &MenuManager::HapticButton)
@@ -57,6 +59,10 @@ void MenuManager::PlayButton() {
     if (!root) return;
     root->restartLevel = false;
     if (Black* black = root->black.get()) black->BlackIn("Level");
+}
+
+void MenuManager::RangeButton() {
+    LeaveLevel("Range");
 }
 
 void MenuManager::Toggle(bool& setting) {

@@ -14,8 +14,9 @@ namespace com::quillonGames::LocalNotification {
 class LocalNotificationScript;
 }
 
-// The menu: the play button into the level, the player's coin and gem wallet, the level reached,
-// and the settings (sound, music, haptics, notifications) written to the player data.
+// The menu: the play button into the level, the range button into the shooting range, the
+// player's coin and gem wallet, the level reached, and the settings (sound, music, haptics,
+// notifications) written to the player data.
 class MenuManager : public engine::Component {
 public:
     engine::Ref<engine::Label> coinText, gemText, levelText;
@@ -25,6 +26,7 @@ public:
     void Start() override;
 
     void PlayButton();
+    void RangeButton();
     void SoundButton();
     void MusicButton();
     void HapticButton();

@@ -217,18 +217,21 @@ Vector3 CameraFollow::KeepInView(Transform& root) {
 
 void CameraFollow::Update() {
     ZunoPlayerController* player = _player.get();
-    if (!player) return;
-    MoveRain();
-    Sway();
-    const Vector3 p = KeepInView(*PlayerRoot());
-    if (StillCamMode()) {
-        _sideOffset = _shootEffect = Vector2{};
-        moveOffset = Vector3::zero();
-        SetLocalZero(_cameraInputOffsetTransform.get());
-        if (Transform* lookAt = _camLookAt.get()) lookAt->SetPosition(p);
-        if (Transform* orbit = _camOrbit.get()) orbit->SetPosition(p);
-    } else {
-        Orbit(*player, p);
+    // Without a player only a still camera has somewhere to fly the rig.
+    if (!player && !StillCamMode()) return;
+    if (player) {
+        MoveRain();
+        Sway();
+        const Vector3 p = KeepInView(*PlayerRoot());
+        if (StillCamMode()) {
+            _sideOffset = _shootEffect = Vector2{};
+            moveOffset = Vector3::zero();
+            SetLocalZero(_cameraInputOffsetTransform.get());
+            if (Transform* lookAt = _camLookAt.get()) lookAt->SetPosition(p);
+            if (Transform* orbit = _camOrbit.get()) orbit->SetPosition(p);
+        } else {
+            Orbit(*player, p);
+        }
     }
     Transform* smoothed = _cameraLerpTransform.get();
     Transform* follow = _camFollowTransform.get();

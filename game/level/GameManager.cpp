@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/content/Resources.h"
@@ -39,6 +40,14 @@
 namespace game {
 
 using namespace engine;
+
+namespace {
+// Orbiting needs a character to orbit; a still camera (one riding on the dancing couple, say)
+// needs nobody, so a level without the duel character still flies the rig to it.
+bool FliesToStillCam(const StageZuno& stage) {
+    return stage.cameraSetup && stage.cameraSetup->stillCam;
+}
+} // namespace
 
 void GameManager::Reflect(TypeBuilder<GameManager>& t) {
     t.Field("_zunoPrefab", &GameManager::_zunoPrefab)
@@ -208,7 +217,8 @@ void GameManager::LevelStart() {
         if (ZunoPlayerController* player = _zunoPlayerController.get()) player->Setup();
     }
     _cameraFollow = FindObjectOfType<CameraFollow>();
-    if (CameraFollow* cam = _cameraFollow.get(); cam && lm->hasPlayer)
+    if (CameraFollow* cam = _cameraFollow.get();
+        cam && (lm->hasPlayer || std::any_of(lm->stages.begin(), lm->stages.end(), FliesToStillCam)))
         cam->Setup(_zunoPlayerController.get());
     _camShake = FindObjectOfType<CamShake>();
     _camSlowMotionDelay = FindObjectOfType<CamSlowMotionDelay>();
@@ -293,7 +303,7 @@ void GameManager::StageSetup(bool loadStage) {
         if (!stage.dontUsePlayerPosition || loadStage)
             player->transform().root().SetPositionAndRotation(mark->position(), mark->rotation());
     }
-    if (player) {
+    if (player || FliesToStillCam(stage)) {
         if (CameraFollow* cam = _cameraFollow.get()) {
             cam->SetCamControlValues(stage.cameraSetup);
             cam->_defaultCamSetup = stage.cameraSetup;

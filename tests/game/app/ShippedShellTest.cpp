@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "engine/input/VirtualInput.h"
 #include "engine/platform/FixedLocalClock.h"
 #include "engine/platform/NotificationService.h"
 #include "engine/platform/Platform.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/UI.h"
 #include "game/GameTypes.h"
+#include "game/app/BackToMenu.h"
 #include "game/app/MenuManager.h"
 #include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
@@ -53,6 +55,45 @@ TEST_F(ShippedShell, TheSplashOpensTheMenuWhosePlayButtonStartsTheLevel) {
         3))
         << tw.log().Text();
     EXPECT_FALSE(tw.Find<MenuManager>());
+    EXPECT_EQ(tw.log().Count(engine::LogLevel::Error), 0) << tw.log().Text();
+}
+
+TEST_F(ShippedShell, TheMenuOpensTheRangeWhoseMenuButtonAndBackKeyLeadBack) {
+    ASSERT_TRUE(tw.LoadScene("Splash")) << tw.log().Text();
+    ASSERT_TRUE(StepUntil([&] { return tw.Find<MenuManager>() != nullptr; }, 5)) << tw.log().Text();
+    auto inRange = [&] { return tw.Find<BackToMenu>() != nullptr; };
+    auto inMenu = [&] { return tw.Find<MenuManager>() != nullptr; };
+    // Every shade of the fade is off once it has cleared.
+    auto screenClear = [&] {
+        const engine::Transform& curtain = *tw.Find<ZunoPrefab>()->black->transform().Find("Curtain");
+        for (int i = 0; i < curtain.childCount(); ++i)
+            if (curtain.GetChild(i)->gameObject().activeSelf()) return false;
+        return true;
+    };
+    const auto backKey = [&] {
+        engine::VirtualInput::PressKey(engine::KeyCode::Escape);
+        tw.Step();
+        engine::VirtualInput::ReleaseKey(engine::KeyCode::Escape);
+    };
+    for (const char* way : {"button", "back key"}) {
+        SCOPED_TRACE(way);
+        tw.Step(30);
+        // As a level played before leaves it.
+        engine::GameObject& levelHud = *tw.Find<ZunoPrefab>()->gameUI;
+        levelHud.SetActive(true);
+        ASSERT_TRUE(engine::UI::Click("RangeButton"));
+        ASSERT_TRUE(StepUntil(inRange, 3)) << tw.log().Text();
+        EXPECT_FALSE(inMenu());
+        EXPECT_TRUE(StepUntil(screenClear, 2)) << "the range opens from the fade";
+        EXPECT_FALSE(levelHud.activeSelf()) << "no level's HUD over the range";
+        if (std::string(way) == "button")
+            ASSERT_TRUE(engine::UI::Click("RangeHud/MenuButton"));
+        else
+            backKey();
+        ASSERT_TRUE(StepUntil(inMenu, 3)) << tw.log().Text();
+        EXPECT_FALSE(inRange());
+        EXPECT_TRUE(StepUntil(screenClear, 2)) << "the menu opens from the fade";
+    }
     EXPECT_EQ(tw.log().Count(engine::LogLevel::Error), 0) << tw.log().Text();
 }
 

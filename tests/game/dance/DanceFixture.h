@@ -10,7 +10,8 @@
 namespace game::test {
 
 // A dance level: the couple with its dancers at x = -3 and 3 (a starting distance of 6), the
-// meter allowing 2 more, the heart on the HUD and a finish line 20 units ahead.
+// meter allowing 2 more, the heart on the HUD, a finish line 20 units ahead and the camera's still
+// pose riding on the couple, 5 above and 12 behind; the dance's HUD hides the duel's parts.
 struct DanceFixture : GameFixture {
     engine::InputSimulator input{tw.world()};
 
@@ -23,6 +24,8 @@ struct DanceFixture : GameFixture {
                 "reduceTimerTriggerLimit": 1, "unitTimerLimit": 0.5}}],
             "children": [
               {"id": "s0", "name": "Stage0", "components": [{"type": "StageSetupSimple"}], "children": [
+                {"name": "CamMark", "components": [{"type": "CameraSetup", "fields": {"camSetup":
+                  {"camDamp": 4, "stillCam": {"ref": "#cam"}, "stillCamFOV": 50}}}]},
                 {"name": "Finish", "transform": {"position": [0, 1, 20]}, "components": [
                   {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [14, 4, 1]}},
                   {"type": "DanceFinishLine"},
@@ -32,8 +35,10 @@ struct DanceFixture : GameFixture {
                 {"type": "Rigidbody", "fields": {"isKinematic": true}},
                 {"type": "BoxCollider", "fields": {"size": [4, 2, 1]}}],
                "children": [{"id": "l", "name": "Left", "transform": {"position": [-3, 0, 0]}},
-                            {"id": "r", "name": "Right", "transform": {"position": [3, 0, 0]}}]},
-              {"name": "Heart", "components": [{"type": "Image", "fields": {"type": "Filled", "fillAmount": 1}}]}]})");
+                            {"id": "r", "name": "Right", "transform": {"position": [3, 0, 0]}},
+                            {"id": "cam", "name": "DanceCam", "transform": {"position": [0, 5, -12], "rotation": [15, 0, 0]}}]},
+              {"name": "Heart", "components": [{"type": "Image", "fields": {"type": "Filled", "fillAmount": 1}}]},
+              {"name": "DanceHud", "components": [{"type": "Dancer.DanceHud"}], "children": [{"name": "Gauge"}]}]})");
     }
 
     // Starts the level and runs one more frame, by which the meter has taken its starting distance.

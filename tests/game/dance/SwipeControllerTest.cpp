@@ -162,8 +162,36 @@ TEST_F(DanceFixture, TheCoupleCrossingTheFinishLineCompletesTheLevel) {
     tw.StepSeconds(1);
     EXPECT_TRUE(GameManager::levelFinished) << "20 units at 8.06 per second";
     EXPECT_FALSE(tw.Find("Finish")) << "the line goes once crossed";
-    tw.StepSeconds(0.5);
+    const float stopped = Swipe()->transform().position().z;
+    EXPECT_LT(stopped, 20.5f) << "on the line";
+    Spread(12);
+    const float meter = Meter()->CurrentRelationshipScore();
+    tw.StepSeconds(3);
     EXPECT_EQ(Count("LevelCompleted"), 1);
+    EXPECT_EQ(Swipe()->transform().position().z, stopped) << "the couple stays on the line";
+    EXPECT_EQ(Meter()->CurrentRelationshipScore(), meter) << "the meter ends where the dance did";
+}
+
+TEST_F(DanceFixture, TheCameraRidesBehindTheCoupleToTheFinish) {
+    StartDance();
+    CameraFollow* rig = engine::FindObjectOfType<CameraFollow>();
+    engine::Transform& cam = rig->_camera->transform();
+    auto behindTheCouple = [&] { return Swipe()->transform().position() + engine::Vector3(0, 5, -12); };
+    tw.StepSeconds(2);
+    EXPECT_LT(engine::Vector3::Distance(cam.position(), behindTheCouple()), 0.05f)
+        << "flown to the still pose";
+    EXPECT_LT(engine::Quaternion::Angle(cam.rotation(), engine::Quaternion::Euler(15, 0, 0)), 0.5f);
+    EXPECT_NEAR(rig->_camera->fieldOfView, 50, 0.5f);
+
+    input.BeginTouch(0, {500, 700});
+    tw.Step();
+    input.MoveTouch(0, {540, 700});
+    for (int i = 0; i < 4 && !GameManager::levelFinished; ++i) {
+        tw.StepSeconds(0.5);
+        // Drifting at 8 per second, the rig trails by what one frame of its damping leaves.
+        EXPECT_LT(engine::Vector3::Distance(cam.position(), behindTheCouple()), 1.0f) << "at " << i;
+    }
+    EXPECT_GT(Swipe()->transform().position().z, 15);
 }
 
 } // namespace

@@ -157,6 +157,8 @@ TEST_F(GameFixture, ALevelWithoutAPlayerReadsNoPlayerSetup) {
     EXPECT_EQ(gm->_zunoPlayerController.get(), nullptr);
     EXPECT_FALSE(tw.log().Contains("Yok"));
     EXPECT_FALSE(gm->_levelManager->stages[0].playerPosition);
+    // An orbit needs someone to orbit: the rig stays as the scene placed it.
+    EXPECT_FALSE(engine::FindObjectOfType<CameraFollow>()->_currentCamSetup);
 }
 
 struct ChoiceCase {
