@@ -19,7 +19,8 @@ public:
     using Handler = std::function<void(Args...)>;
 
     void Add(Component& owner, Handler handler) {
-        if (handler) handlers_.push_back({Ref<Component>(owner), std::move(handler)});
+        if (!handler) return;
+        (raising_ > 0 ? added_ : handlers_).push_back({Ref<Component>(owner), std::move(handler)});
     }
     // owner.method(args...): Add(*this, &SwipeController::TouchDown).
     template <class C, class M>
@@ -30,18 +31,20 @@ public:
     }
     // Every handler of this owner.
     void Remove(const Component& owner) {
-        for (auto& h : handlers_)
-            if (h.owner.handle() == owner.handle()) h.removed = true;
+        for (auto* list : {&handlers_, &added_})
+            for (auto& h : *list)
+                if (h.owner.handle() == owner.handle()) h.removed = true;
         Compact();
     }
     void Clear() {
-        for (auto& h : handlers_) h.removed = true;
+        for (auto* list : {&handlers_, &added_})
+            for (auto& h : *list) h.removed = true;
         Compact();
     }
     size_t count() const {
-        return static_cast<size_t>(std::count_if(handlers_.begin(), handlers_.end(), [](const Entry& h) {
-            return !h.removed && h.owner.get() != nullptr;
-        }));
+        auto live = [](const Entry& h) { return !h.removed && h.owner.get() != nullptr; };
+        return static_cast<size_t>(std::count_if(handlers_.begin(), handlers_.end(), live) +
+                                   std::count_if(added_.begin(), added_.end(), live));
     }
 
     void Raise(Args... args) {
@@ -51,9 +54,9 @@ public:
             Component* owner = handlers_[i].owner.get();
             if (!owner) handlers_[i].removed = true;
             if (handlers_[i].removed) continue;
-            Handler h = handlers_[i].handler; // the list may grow while it runs
+            // Handlers added meanwhile wait in added_, so this one stays where it is.
             try {
-                h(args...);
+                handlers_[i].handler(args...);
             } catch (...) {
                 World::LogCurrentException(owner, "a gesture handler");
             }
@@ -70,12 +73,18 @@ private:
     };
     void Compact() {
         if (raising_ > 0) return;
+        if (!added_.empty()) {
+            handlers_.insert(handlers_.end(), std::make_move_iterator(added_.begin()),
+                             std::make_move_iterator(added_.end()));
+            added_.clear();
+        }
         handlers_.erase(
             std::remove_if(handlers_.begin(), handlers_.end(), [](const Entry& h) { return h.removed; }),
             handlers_.end());
     }
 
     std::vector<Entry> handlers_;
+    std::vector<Entry> added_; // while raising
     int raising_ = 0;
 };
 

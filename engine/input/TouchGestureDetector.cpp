@@ -34,7 +34,10 @@ void TouchGestureDetector::Update() {
     using Edge = InputWorld::Edge;
     InputWorld& input = InputWorld::For(gameObject().world());
     // A copy: a handler may queue input or end this detector, neither of which may shift the list.
-    const std::vector<Touch> touches = input.touches();
+    // Kept outside the detector (which may go) to reuse its room.
+    thread_local std::vector<Touch> copy;
+    copy.assign(input.touches().begin(), input.touches().end());
+    const std::vector<Touch>& touches = copy;
     Ref<TouchGestureDetector> self(this);
     for (const Touch& t : touches) {
         if (!self) return;

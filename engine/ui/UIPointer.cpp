@@ -67,8 +67,9 @@ void UIPointer::End(World& world, int pointer, Vector2 at, bool canceled) {
 void UIPointer::Process(World& world, const InputWorld& input) {
     presses_.erase(std::remove_if(presses_.begin(), presses_.end(), [](const Press& p) { return p.ended; }),
                    presses_.end());
-    // A copy: a press may queue input or change the touches.
-    const std::vector<Touch> touches = input.touches();
+    // A copy, as a press may queue input or change the touches; kept to reuse its room.
+    touches_.assign(input.touches().begin(), input.touches().end());
+    const std::vector<Touch>& touches = touches_;
     if (!touches.empty()) {
         for (const Touch& t : touches) {
             switch (t.phase) {

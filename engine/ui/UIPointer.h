@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ private:
     Press* Find(int pointer);
 
     std::vector<Press> presses_;
+    std::vector<Touch> touches_;
 };
 
 } // namespace engine

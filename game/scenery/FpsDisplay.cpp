@@ -37,7 +37,8 @@ void FpsDisplay::Update() {
     if (timeleft > 0) return;
     char line[48];
     std::snprintf(line, sizeof line, "FrameRate = %.2f", static_cast<double>(accum / frames));
-    text->SetText(line);
+    text->text.assign(line); // in the room the last reading left, twice a second
+
     accum = frames = 0;
     timeleft = updateInterval;
 }

@@ -1,6 +1,8 @@
 #include <filesystem>
 
+#include "engine/input/InputSimulator.h"
 #include "engine/testing/CountingOperatorNew.h"
+#include "game/dance/Relationship.h"
 #include "game/level/LevelManagerSimple.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/GameFixture.h"
@@ -39,6 +41,26 @@ TEST_F(WaitingLevel, FramesDoNotGrowTheHudRecord) {
 TEST_F(WaitingLevel, FramesAllocateNothing) {
     EXPECT_EQ(engine::test::AllocationCounter::During([&] { tw.Step(300); }), 0);
     ExpectStillWaiting();
+}
+
+// The shipped dance with a finger held right of where it went down: the gesture events, the UI's
+// pointer, the dancers drawing together, the couple drifting and the camera riding along.
+struct DancingLevel : GameFixture {
+    DancingLevel() { tw.UseContent(std::filesystem::path(ZUNO_SOURCE_DIR) / "content"); }
+};
+
+TEST_F(DancingLevel, FramesWithAFingerDownAllocateNothing) {
+    GameManager::levelToStart = 4;
+    ASSERT_NE(StartLevel(), nullptr) << tw.log().Text();
+    engine::InputSimulator input{tw.world()};
+    input.BeginTouch(0, {540, 900});
+    tw.Step(2);
+    input.MoveTouch(0, {640, 900});
+    tw.Step(60);
+    ASSERT_TRUE(engine::FindObjectOfType<GameManager>()->_playerInput) << "the dance has begun";
+    EXPECT_EQ(engine::test::AllocationCounter::During([&] { tw.Step(120); }), 0);
+    EXPECT_FALSE(GameManager::levelFinished) << "still on the course";
+    EXPECT_EQ(tw.log().Count(engine::LogLevel::Error), 0) << tw.log().Text();
 }
 
 } // namespace
