@@ -217,18 +217,25 @@ Vector3 CameraFollow::KeepInView(Transform& root) {
 
 void CameraFollow::Update() {
     ZunoPlayerController* player = _player.get();
-    if (!player) return;
-    MoveRain();
-    Sway();
-    const Vector3 p = KeepInView(*PlayerRoot());
+    // A rig that follows nobody (a level without the duel character) only flies to a still view;
+    // it needs the player for everything else.
+    if (!player && !StillCamMode()) return;
+    if (player) {
+        MoveRain();
+        Sway();
+    }
+    Transform* root = PlayerRoot();
     if (StillCamMode()) {
         _sideOffset = _shootEffect = Vector2{};
         moveOffset = Vector3::zero();
         SetLocalZero(_cameraInputOffsetTransform.get());
-        if (Transform* lookAt = _camLookAt.get()) lookAt->SetPosition(p);
-        if (Transform* orbit = _camOrbit.get()) orbit->SetPosition(p);
+        if (root) {
+            const Vector3 p = KeepInView(*root);
+            if (Transform* lookAt = _camLookAt.get()) lookAt->SetPosition(p);
+            if (Transform* orbit = _camOrbit.get()) orbit->SetPosition(p);
+        }
     } else {
-        Orbit(*player, p);
+        Orbit(*player, KeepInView(*root));
     }
     Transform* smoothed = _cameraLerpTransform.get();
     Transform* follow = _camFollowTransform.get();

@@ -293,11 +293,13 @@ void GameManager::StageSetup(bool loadStage) {
         if (!stage.dontUsePlayerPosition || loadStage)
             player->transform().root().SetPositionAndRotation(mark->position(), mark->rotation());
     }
-    if (player) {
-        if (CameraFollow* cam = _cameraFollow.get()) {
-            cam->SetCamControlValues(stage.cameraSetup);
-            cam->_defaultCamSetup = stage.cameraSetup;
-        }
+    // Without the duel character (the arena) the camera follows nobody, so only a still view has
+    // a pose to show; the stage's other set-ups are left to the level.
+    const bool stillView = stage.cameraSetup && stage.cameraSetup->stillCam;
+    if (CameraFollow* cam = _cameraFollow.get(); cam && (player || stillView)) {
+        if (!player) cam->Setup(nullptr);
+        cam->SetCamControlValues(stage.cameraSetup);
+        cam->_defaultCamSetup = stage.cameraSetup;
     }
     if (GameObject* objects = stage.stageObjects.get()) objects->SetActive(true);
     _stageTargets.clear();

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "engine/content/SceneManager.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/packages/Shatter.h"
+#include "engine/render/Camera.h"
 #include "game/data/GameConfig.h"
 #include "game/input/DragController.h"
 #include "game/ui/UIManager.h"
@@ -19,6 +21,44 @@ using namespace engine;
 struct ArenaContent : ArenaFixture {
     ArenaContent() { tw.UseContent(std::filesystem::path(ZUNO_SOURCE_DIR) / "content"); }
 };
+
+// Where the main camera shows a world point on the portrait screen; none when it is behind it.
+std::optional<Vector3> OnScreen(Vector3 point) {
+    const Camera* cam = Camera::main();
+    if (!cam) return std::nullopt;
+    const Vector3 v = cam->WorldToViewportPoint(point);
+    if (v.z <= 0 || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) return std::nullopt;
+    return v;
+}
+
+// With no character to follow, the camera still flies to the arena's view: from behind the
+// player's court, the player nearer the bottom of the screen than the rival, and the whole walled
+// arena on the screen, below the HUD's health bars.
+TEST_F(ArenaContent, TheCameraShowsBothCourtsFromBehindThePlayers) {
+    GameManager::levelToStart = 5;
+    gm = StartLevel();
+    ASSERT_NE(gm, nullptr);
+    tw.StepSeconds(3);
+    player = tw.Find<BombArena::Player>();
+    rival = tw.Find<BombArena::Rival>();
+    ASSERT_TRUE(player && rival);
+    const Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_LT(cam->transform().position().z, -15.5f) << "behind the player's court";
+    EXPECT_GT(cam->transform().forward().z, 0) << "looking toward the rival's court";
+
+    const auto you = OnScreen(player->transform().position());
+    const auto them = OnScreen(rival->transform().position());
+    ASSERT_TRUE(you && them);
+    EXPECT_LT(you->y, them->y);
+    for (float x : {-8.0f, 8.0f})
+        for (float z : {-16.0f, 16.0f})
+            for (float y : {0.0f, 2.5f}) {
+                const auto corner = OnScreen({x, y, z});
+                ASSERT_TRUE(corner) << "the arena's corner at " << x << ", " << y << ", " << z;
+                EXPECT_LT(corner->y, 0.78f) << "under the health bars";
+            }
+}
 
 TEST_F(ArenaContent, TheArenaLevelIsLaidOutOnTheWorldAxesAndPlaysAMatchToItsEnd) {
     GameManager::levelToStart = 5;
