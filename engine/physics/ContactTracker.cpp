@@ -143,7 +143,7 @@ void ContactTracker::Touch(const btPersistentManifold& m, int32_t slot0, int32_t
         return;
     }
     if (!m.getBody0()->isActive() && !m.getBody1()->isActive()) return;
-    // Most listeners only care where pairs meet and part: a stay nobody hears costs its contacts.
+    // Most listeners only care where pairs meet and come apart: a stay nobody hears costs its contacts.
     auto hearsStay = [&](int32_t slot) {
         const Listeners& l = ListenersOf(slot);
         return trigger ? l.triggerStay : l.collisionStay;

@@ -5,7 +5,7 @@
 namespace game::BombArena {
 
 // The contestant the drag controller steers; losing it fails the level.
-// Its level hides the duel's part of the HUD (the opponent's portrait, the level progress strip)
+// Its level hides what the HUD shows for the duel (the opponent's portrait, the level progress strip)
 // and shows it again when it goes.
 class Player : public Contestant {
 public:

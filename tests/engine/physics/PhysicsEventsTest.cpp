@@ -153,8 +153,8 @@ TEST_F(PhysicsFixture, CollisionsReportContactsAndEnd) {
     EXPECT_EQ(Squeeze(floorEvents, "C"), (Events{"CE Ball", "CS* Ball", "CX Ball"}));
 }
 
-// Hears where pairs meet and part, not that they stay.
-struct MeetAndPart : Component {
+// Hears where pairs meet and come apart, not that they stay.
+struct MeetAndLeave : Component {
     std::vector<std::string> heard;
     void OnTriggerEnter(Collider& c) override { heard.push_back("TE " + c.name()); }
     void OnTriggerExit(Collider& c) override { heard.push_back("TX " + c.name()); }
@@ -162,7 +162,7 @@ struct MeetAndPart : Component {
     void OnCollisionExit(const Collision& c) override { heard.push_back("CX " + c.collider->name()); }
 };
 
-// A pair nobody hears stay is still followed, so that it parts once; one side hearing stays gets
+// A pair nobody hears stay is still followed, so that its end is heard; one side hearing stays gets
 // them whatever the other side hears.
 class StayListeners : public PhysicsFixture, public ::testing::WithParamInterface<bool> {};
 
@@ -171,13 +171,13 @@ TEST_P(StayListeners, StaysGoToThoseWhoHearThemAndPairsStillPart) {
     GameObject* floor = Floor();
     Rigidbody* ball = Ball("Ball", {0, 0.5f, 0});
     GameObject* zone = Box("Zone", {0, 0.5f, 0}, {2, 2, 2}, true);
-    auto* ballHears = ball->gameObject().AddComponent<MeetAndPart>();
+    auto* ballHears = ball->gameObject().AddComponent<MeetAndLeave>();
     Events floorEvents;
     if (floorHearsStays)
         Listen(floor, floorEvents);
     else
-        floor->AddComponent<MeetAndPart>();
-    zone->AddComponent<MeetAndPart>();
+        floor->AddComponent<MeetAndLeave>();
+    zone->AddComponent<MeetAndLeave>();
     Seconds(0.5);
     ball->transform().SetPosition({0, 10, 0});
     Seconds(0.1);
