@@ -98,9 +98,10 @@ void PhysicsScene::SyncCollider(int32_t slot) {
     Collider& c = *e.collider;
     const uint32_t version = c.transform().version();
     const bool moved = !e.synced || version != e.syncedVersion;
-    // A body on the collider's own object stays its owner until a body comes or goes.
-    const bool ownBody = e.foundOwner && &e.foundOwner->gameObject() == &c.gameObject();
-    if (e.ownerEpoch != epoch_ || (moved && !ownBody)) {
+    // A body on the collider's own object stays its owner until a body comes or goes; until then
+    // the owner found last is still alive.
+    const bool sameBodies = e.ownerEpoch == epoch_;
+    if (!sameBodies || (moved && !(e.foundOwner && &e.foundOwner->gameObject() == &c.gameObject()))) {
         e.foundOwner = e.character ? nullptr : FindOwner(c);
         e.ownerEpoch = epoch_;
     }
