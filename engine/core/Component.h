@@ -117,7 +117,10 @@ enum ComponentHook : uint16_t {
     kHookOnEnable = 64,
     kHookStart = 128,
     kHookOnDisable = 256,
-    kHookOnDestroy = 512
+    kHookOnDestroy = 512,
+    // Beside the trigger and collision hooks: the type also hears a pair that stays touching.
+    kHookTriggerStay = 1024,
+    kHookCollisionStay = 2048
 };
 
 // One type's components through one hook, with direct calls: the frame loop pays one indirect
@@ -169,6 +172,10 @@ template <class T> constexpr uint16_t HooksOf() {
                   !std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Component::OnCollisionStay)> ||
                   !std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Component::OnCollisionExit)>)
         h |= kHookCollision;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)>)
+        h |= kHookTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Component::OnCollisionStay)>)
+        h |= kHookCollisionStay;
     return h;
 }
 

@@ -142,8 +142,13 @@ void ContactTracker::Touch(const btPersistentManifold& m, int32_t slot0, int32_t
         PushEvent(Phase::Enter, trigger, a, b, &m, aIsBody0, child0, child1);
         return;
     }
-    if (m.getBody0()->isActive() || m.getBody1()->isActive())
-        PushEvent(Phase::Stay, trigger, a, b, &m, aIsBody0, child0, child1);
+    if (!m.getBody0()->isActive() && !m.getBody1()->isActive()) return;
+    // Most listeners only care where pairs meet and come apart: a stay nobody hears costs its contacts.
+    auto hearsStay = [&](int32_t slot) {
+        const Listeners& l = ListenersOf(slot);
+        return trigger ? l.triggerStay : l.collisionStay;
+    };
+    if (hearsStay(a) || hearsStay(b)) PushEvent(Phase::Stay, trigger, a, b, &m, aIsBody0, child0, child1);
 }
 
 const ContactTracker::Listeners& ContactTracker::ListenersOf(int32_t slot) {
@@ -154,17 +159,24 @@ const ContactTracker::Listeners& ContactTracker::ListenersOf(int32_t slot) {
     const ColliderEntry& e = scene_.colliders_[static_cast<size_t>(slot)];
     GameObject* targets[2] = {&e.collider->gameObject(), nullptr};
     if (e.foundOwner && &e.foundOwner->gameObject() != targets[0]) targets[1] = &e.foundOwner->gameObject();
-    for (uint8_t hook : {kHookTrigger, kHookCollision}) {
+    l.triggerStay = l.collisionStay = false;
+    for (uint16_t hook : {kHookTrigger, kHookCollision}) {
+        const bool trigger = hook == kHookTrigger;
+        const uint16_t stay = trigger ? kHookTriggerStay : kHookCollisionStay;
         size_t before = receivers_.size();
         for (GameObject* g : targets) {
             if (!g) continue;
             components_.clear();
             g->GetComponents(components_);
-            for (Component* c : components_)
-                if (c->type().hooks & hook) receivers_.push_back(c->handle());
+            for (Component* c : components_) {
+                const uint16_t hooks = c->type().hooks;
+                if (!(hooks & hook)) continue;
+                receivers_.push_back(c->handle());
+                if (hooks & stay) (trigger ? l.triggerStay : l.collisionStay) = true;
+            }
         }
         uint16_t n = static_cast<uint16_t>(std::min<size_t>(receivers_.size() - before, 0xffff));
-        (hook == kHookTrigger ? l.triggers : l.collisions) = n;
+        (trigger ? l.triggers : l.collisions) = n;
     }
     return l;
 }
@@ -243,6 +255,9 @@ void ContactTracker::Deliver(const Event& e, bool sideA) {
         Collider* other = Resolve<Collider>(otherHandle);
         if (!self || !other) return;
         if (!c || !c->gameObject().activeInHierarchy()) continue;
+        if (e.phase == Phase::Stay &&
+            !(c->type().hooks & (e.trigger ? kHookTriggerStay : kHookCollisionStay)))
+            continue;
         if (e.trigger) {
             switch (e.phase) {
             case Phase::Enter:

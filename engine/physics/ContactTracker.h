@@ -61,6 +61,7 @@ private:
         uint32_t stamp = 0;
         uint32_t first = 0;
         uint16_t triggers = 0, collisions = 0;
+        bool triggerStay = false, collisionStay = false;
     };
     const Listeners& ListenersOf(int32_t slot);
     void Deliver(const Event& e, bool sideA);

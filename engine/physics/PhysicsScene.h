@@ -89,6 +89,9 @@ struct BodyEntry {
     btQuaternion targetRotation = btQuaternion::getIdentity();
     btVector3 stepStartVelocity{0, 0, 0};
     btTransform lastGoodPose = btTransform::getIdentity();
+    // The transform's pose when the body last took it or gave it back.
+    Vector3 syncedPosition;
+    Quaternion syncedRotation;
     std::string problem;
 };
 

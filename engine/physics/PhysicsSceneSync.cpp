@@ -98,7 +98,10 @@ void PhysicsScene::SyncCollider(int32_t slot) {
     Collider& c = *e.collider;
     const uint32_t version = c.transform().version();
     const bool moved = !e.synced || version != e.syncedVersion;
-    if (moved || e.ownerEpoch != epoch_) {
+    // A body on the collider's own object stays its owner until a body comes or goes; until then
+    // the owner found last is still alive.
+    const bool sameBodies = e.ownerEpoch == epoch_;
+    if (!sameBodies || (moved && !(e.foundOwner && &e.foundOwner->gameObject() == &c.gameObject()))) {
         e.foundOwner = e.character ? nullptr : FindOwner(c);
         e.ownerEpoch = epoch_;
     }
@@ -452,7 +455,8 @@ void PhysicsScene::SyncBody(int32_t slot, bool forStep) {
     Rigidbody& r = *b.body;
     btRigidBody& rb = *b.rb;
     ApplySettings(b);
-    if (b.shapeDirty) RebuildShape(b);
+    const bool reshaped = b.shapeDirty;
+    if (reshaped) RebuildShape(b);
 
     auto teleport = [&](const btTransform& pose) {
         rb.setWorldTransform(pose);
@@ -467,10 +471,17 @@ void PhysicsScene::SyncBody(int32_t slot, bool forStep) {
     if (!b.synced || version != b.syncedVersion) {
         Vector3 p = t.position();
         Quaternion q = t.rotation();
-        if (p.IsFinite() && q.IsFinite())
+        if (b.synced && p == b.syncedPosition && q == b.syncedRotation) {
+            // Only its scale changed (a growing body): it stays where physics has it, and wakes
+            // to find what it grew into.
+            if (reshaped && !b.isKinematic) rb.activate(true);
+        } else if (p.IsFinite() && q.IsFinite()) {
             teleport(ToBullet(p, q));
-        else
+            b.syncedPosition = p;
+            b.syncedRotation = q;
+        } else {
             Report(b.problem, r, "its transform's pose is not finite; the body stays where it was");
+        }
         b.syncedVersion = version;
         b.synced = true;
     }
@@ -522,7 +533,9 @@ void PhysicsScene::WriteBack() {
         }
         b.lastGoodPose = x;
         Transform& t = b.body->transform();
-        t.SetPositionAndRotation(FromBullet(x.getOrigin()), FromBullet(x.getRotation()));
+        b.syncedPosition = FromBullet(x.getOrigin());
+        b.syncedRotation = FromBullet(x.getRotation());
+        t.SetPositionAndRotation(b.syncedPosition, b.syncedRotation);
         b.syncedVersion = t.version();
         // Parts keep their place on the body; only their world pose changed.
         for (int32_t s : b.solids) {

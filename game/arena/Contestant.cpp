@@ -9,6 +9,7 @@
 #include "engine/packages/Shatter.h"
 #include "engine/packages/Tween.h"
 #include "game/level/GameManager.h"
+#include "game/ui/UIManager.h"
 
 namespace game::BombArena {
 
@@ -26,7 +27,6 @@ void Contestant::Reflect(TypeBuilder<Contestant>& t) {
         .Field("crackRoot", &Contestant::crackRoot)
         .Field("baseMovementSpeed", &Contestant::baseMovementSpeed)
         .Field("movementSpeedBoost", &Contestant::movementSpeedBoost)
-        .Field("healthBar", &Contestant::healthBar)
         .Method("TakeDamage", &Contestant::TakeDamage)
         .Method("ScaleUp", &Contestant::ScaleUp)
         .Method("ScaleNormalize", &Contestant::ScaleNormalize)
@@ -50,6 +50,18 @@ void Contestant::Init() {
         if (!group) continue;
         for (Transform* piece : group->children()) groups[g]->emplace_back(&piece->gameObject());
     }
+    // The HUD outlives its levels: a duel before may have left the bars low.
+    RefreshHealthBar();
+}
+
+UIManager* Contestant::Hud() const {
+    const GameManager* gm = gameManager.get();
+    return gm ? gm->_gameUIManager.get() : nullptr;
+}
+
+void Contestant::RefreshHealthBar() {
+    if (UIManager* hud = Hud(); hud && _startHealth > 0)
+        ShowHealth(*hud, static_cast<float>(std::max(_health, 0)) / static_cast<float>(_startHealth));
 }
 
 bool Contestant::MatchRunning() const {
@@ -59,8 +71,7 @@ bool Contestant::MatchRunning() const {
 
 void Contestant::SetHealth(int value) {
     _health = value;
-    if (Image* bar = healthBar.get(); bar && _startHealth > 0)
-        bar->SetFillAmount(static_cast<float>(std::max(_health, 0)) / static_cast<float>(_startHealth));
+    RefreshHealthBar();
     if (_health <= 0) MatchEnd();
 }
 

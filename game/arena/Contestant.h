@@ -7,11 +7,11 @@
 #include "engine/core/TypeIdentity.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/Image.h"
 
 namespace game {
 class GameManager;
-}
+class UIManager;
+} // namespace game
 
 namespace game::BombArena {
 
@@ -35,8 +35,6 @@ public:
     int _startHealth = 0;
     engine::Vector3 _startScale = engine::Vector3::one();
     engine::Ref<GameManager> gameManager;
-    // The HUD bar showing this contestant's health as a share of its starting health; optional.
-    engine::Ref<engine::Image> healthBar;
 
     void Start() override { Setup(); }
     virtual void Setup() { Init(); }
@@ -54,12 +52,16 @@ public:
 protected:
     virtual void Thaw();
     virtual void MatchEnd() = 0;
+    // Puts this contestant's health, as a share of its starting health, on its bar of the HUD.
+    virtual void ShowHealth(UIManager& hud, float share) = 0;
+    UIManager* Hud() const;
     // Hands the loser's body to physics: no more steering, it falls where it stands.
     void ReleaseBody();
     bool MatchRunning() const;
 
 private:
     void SetHealth(int value);
+    void RefreshHealthBar();
     void ShowCracks(int health);
     void ScaleNormalize();
     void SpeedNormalize();

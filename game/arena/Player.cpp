@@ -3,11 +3,26 @@
 #include "engine/reflect/TypeBuilder.h"
 
 #include "game/level/GameManager.h"
+#include "game/ui/UIManager.h"
 
 namespace game::BombArena {
 
 void Player::Reflect(engine::TypeBuilder<Player>& t) {
     t.Base<Contestant>();
+}
+
+void Player::Setup() {
+    Contestant::Setup();
+    hud_ = Hud();
+    if (UIManager* hud = hud_.get()) hud->ShowDuelInfo(false);
+}
+
+void Player::OnDestroy() {
+    if (UIManager* hud = hud_.get()) hud->ShowDuelInfo(true);
+}
+
+void Player::ShowHealth(UIManager& hud, float share) {
+    hud.ChangeCharacterHealthBar(share);
 }
 
 void Player::MatchEnd() {

@@ -7,6 +7,7 @@
 #include "game/arena/Bomb.h"
 #include "game/arena/BombSpawner.h"
 #include "game/level/GameManager.h"
+#include "game/ui/UIManager.h"
 
 namespace game::BombArena {
 
@@ -134,6 +135,10 @@ void Rival::Thaw() {
     rivalState = RivalState::CHASING;
     if (NavMeshAgent* agent = _navMeshAgent.get()) agent->SetEnabled(true);
     Contestant::Thaw();
+}
+
+void Rival::ShowHealth(UIManager& hud, float share) {
+    hud.ChangeOpponentHealthBar(share);
 }
 
 void Rival::MatchEnd() {

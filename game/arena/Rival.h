@@ -42,6 +42,7 @@ public:
 protected:
     void Thaw() override;
     void MatchEnd() override;
+    void ShowHealth(UIManager& hud, float share) override;
 
 private:
     void RivalInit();

@@ -63,7 +63,8 @@ public:
     bool keepPlayerInView = false;
     bool start = false;
 
-    // Binds the rig to the player; a rig without the shape above is reported and left alone.
+    // Binds the rig to the player; a rig without the shape above is reported and left alone. With
+    // no player the rig follows nobody and shows only still views.
     void Setup(ZunoPlayerController* player);
     void Staring() { start = true; }
     // A null setup is remembered as the current one and changes nothing else.

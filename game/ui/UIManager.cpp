@@ -113,6 +113,7 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
         .Method("TapDamageIndicatorButton", &UIManager::TapDamageIndicatorButton)
         .Method("ChangeCharacterHealthBar", &UIManager::ChangeCharacterHealthBar)
         .Method("ChangeOpponentHealthBar", &UIManager::ChangeOpponentHealthBar)
+        .Method("ShowDuelInfo", &UIManager::ShowDuelInfo)
         .Method("SetOpponentImage", &UIManager::SetOpponentImage)
         .Method("UpdateCoinCountText", &UIManager::UpdateCoinCountText)
         .Method("UpdateGemCountText", &UIManager::UpdateGemCountText)
@@ -369,6 +370,11 @@ void UIManager::ChangeCharacterHealthBar(float fillAmount) {
 
 void UIManager::ChangeOpponentHealthBar(float fillAmount) {
     if (Image* bar = opponentHealthBarImage.get()) bar->SetFillAmount(fillAmount);
+}
+
+void UIManager::ShowDuelInfo(bool shown) {
+    ui::Show(ui::ObjectOf(opponentIcon), shown);
+    ui::Show(levelProgressHolder, shown);
 }
 
 void UIManager::SetOpponentImage(int opponentId) {

@@ -126,6 +126,8 @@ public:
     void TapDamageIndicatorButton();
     void ChangeCharacterHealthBar(float fillAmount);
     void ChangeOpponentHealthBar(float fillAmount);
+    // The opponent's portrait and the level progress strip belong to the duel.
+    void ShowDuelInfo(bool shown);
     void SetOpponentImage(int opponentId);
     void UpdateCoinCountText();
     void UpdateGemCountText();

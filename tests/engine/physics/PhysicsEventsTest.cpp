@@ -153,6 +153,44 @@ TEST_F(PhysicsFixture, CollisionsReportContactsAndEnd) {
     EXPECT_EQ(Squeeze(floorEvents, "C"), (Events{"CE Ball", "CS* Ball", "CX Ball"}));
 }
 
+// Hears where pairs meet and come apart, not that they stay.
+struct MeetAndLeave : Component {
+    std::vector<std::string> heard;
+    void OnTriggerEnter(Collider& c) override { heard.push_back("TE " + c.name()); }
+    void OnTriggerExit(Collider& c) override { heard.push_back("TX " + c.name()); }
+    void OnCollisionEnter(const Collision& c) override { heard.push_back("CE " + c.collider->name()); }
+    void OnCollisionExit(const Collision& c) override { heard.push_back("CX " + c.collider->name()); }
+};
+
+// A pair nobody hears stay is still followed, so that its end is heard; one side hearing stays gets
+// them whatever the other side hears.
+class StayListeners : public PhysicsFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StayListeners, StaysGoToThoseWhoHearThemAndPairsStillPart) {
+    const bool floorHearsStays = GetParam();
+    GameObject* floor = Floor();
+    Rigidbody* ball = Ball("Ball", {0, 0.5f, 0});
+    GameObject* zone = Box("Zone", {0, 0.5f, 0}, {2, 2, 2}, true);
+    auto* ballHears = ball->gameObject().AddComponent<MeetAndLeave>();
+    Events floorEvents;
+    if (floorHearsStays)
+        Listen(floor, floorEvents);
+    else
+        floor->AddComponent<MeetAndLeave>();
+    zone->AddComponent<MeetAndLeave>();
+    Seconds(0.5);
+    ball->transform().SetPosition({0, 10, 0});
+    Seconds(0.1);
+    EXPECT_EQ(ballHears->heard, (Events{"TE Zone", "CE Floor", "TX Zone", "CX Floor"}));
+    if (floorHearsStays) {
+        EXPECT_EQ(Squeeze(floorEvents), (Events{"CE Ball", "CS* Ball", "CX Ball"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, StayListeners, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "TheFloorHearsStays" : "NobodyHearsStays");
+});
+
 struct PairCase {
     const char* name;
     int a, b; // 0 static, 1 kinematic, 2 dynamic

@@ -54,12 +54,17 @@ INSTANTIATE_TEST_SUITE_P(Physics, DroppedShapes,
                                                     1.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PhysicsFixture, GrowingSphereLiftsItsBody) {
-    // A bomb on a scale tween: the sphere grows with the object's scale.
+// A bomb on a scale tween: the sphere grows with the object's scale, and a body asleep on the floor
+// wakes to rise with it.
+class GrowingSphere : public PhysicsFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GrowingSphere, LiftsItsBody) {
+    const bool asleep = GetParam();
     Floor();
     Rigidbody* ball = Ball("Bomb", {0, 0.5f, 0});
-    Seconds(0.5);
+    Seconds(asleep ? 3 : 0.5);
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+    ASSERT_EQ(ball->IsSleeping(), asleep);
     for (int i = 1; i <= 50; ++i) {
         float s = 1 + i / 50.0f;
         ball->transform().SetLocalScale({s, s, s});
@@ -68,6 +73,9 @@ TEST_F(PhysicsFixture, GrowingSphereLiftsItsBody) {
     Seconds(0.5);
     EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.03f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Physics, GrowingSphere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Asleep" : "Awake"); });
 
 struct ForceCase {
     const char* name;

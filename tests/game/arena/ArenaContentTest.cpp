@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
+#include "engine/anim/Animator.h"
 #include "engine/content/SceneManager.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/packages/Shatter.h"
+#include "engine/render/Camera.h"
 #include "game/data/GameConfig.h"
 #include "game/input/DragController.h"
 #include "game/ui/UIManager.h"
@@ -19,6 +22,65 @@ using namespace engine;
 struct ArenaContent : ArenaFixture {
     ArenaContent() { tw.UseContent(std::filesystem::path(ZUNO_SOURCE_DIR) / "content"); }
 };
+
+// Where the main camera shows a world point on the portrait screen; none when it is behind it.
+std::optional<Vector3> OnScreen(Vector3 point) {
+    const Camera* cam = Camera::main();
+    if (!cam) return std::nullopt;
+    const Vector3 v = cam->WorldToViewportPoint(point);
+    if (v.z <= 0 || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) return std::nullopt;
+    return v;
+}
+
+// A bomb knocked into a wall makes it wiggle; the others keep still.
+TEST_F(ArenaContent, AWallWigglesWhenABombRunsIntoIt) {
+    GameManager::levelToStart = 5;
+    gm = StartLevel();
+    ASSERT_NE(gm, nullptr);
+    tw.Step();
+    spawner = tw.Find<BombSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    GameObject* bomb = spawner->CreateBomb();
+    ASSERT_NE(bomb, nullptr);
+    bomb->transform().SetLocalPosition({-5, 0.6f, -6});
+    tw.Step();
+    bomb->GetComponent<Rigidbody>()->AddForce({-40, 0, 0}, ForceMode::VelocityChange);
+    tw.StepSeconds(0.2);
+    const Animator* left = tw.Find("WallLeft")->GetComponent<Animator>();
+    const Animator* right = tw.Find("WallRight")->GetComponent<Animator>();
+    ASSERT_TRUE(left && right);
+    EXPECT_TRUE(left->IsInState("Wiggle"));
+    EXPECT_TRUE(right->IsInState("Still"));
+}
+
+// With no character to follow, the camera still flies to the arena's view: from behind the
+// player's court, the player nearer the bottom of the screen than the rival, and the whole walled
+// arena on the screen, below the HUD's health bars.
+TEST_F(ArenaContent, TheCameraShowsBothCourtsFromBehindThePlayers) {
+    GameManager::levelToStart = 5;
+    gm = StartLevel();
+    ASSERT_NE(gm, nullptr);
+    tw.StepSeconds(3);
+    player = tw.Find<BombArena::Player>();
+    rival = tw.Find<BombArena::Rival>();
+    ASSERT_TRUE(player && rival);
+    const Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_LT(cam->transform().position().z, -15.5f) << "behind the player's court";
+    EXPECT_GT(cam->transform().forward().z, 0) << "looking toward the rival's court";
+
+    const auto you = OnScreen(player->transform().position());
+    const auto them = OnScreen(rival->transform().position());
+    ASSERT_TRUE(you && them);
+    EXPECT_LT(you->y, them->y);
+    for (float x : {-8.0f, 8.0f})
+        for (float z : {-16.0f, 16.0f})
+            for (float y : {0.0f, 2.5f}) {
+                const auto corner = OnScreen({x, y, z});
+                ASSERT_TRUE(corner) << "the arena's corner at " << x << ", " << y << ", " << z;
+                EXPECT_LT(corner->y, 0.78f) << "under the health bars";
+            }
+}
 
 TEST_F(ArenaContent, TheArenaLevelIsLaidOutOnTheWorldAxesAndPlaysAMatchToItsEnd) {
     GameManager::levelToStart = 5;
@@ -47,17 +109,38 @@ TEST_F(ArenaContent, TheArenaLevelIsLaidOutOnTheWorldAxesAndPlaysAMatchToItsEnd)
             c->crackRoot->GetChild(c->crackRoot->childCount() - 1)->gameObject().GetComponent<Shatter>(),
             nullptr);
         EXPECT_TRUE(c->GetComponent<NavMeshAgent>()->isOnNavMesh());
-        EXPECT_TRUE(c->healthBar);
     }
     EXPECT_TRUE(player->GetComponent<ZunoInput::DragController>()->_MOVE_DIRECTION_ARROW_PIVOT_OFFSET)
         << "the steering rig is complete";
     UIManager* hud = Hud();
     ASSERT_TRUE(hud && hud->option1Button);
     EXPECT_FALSE(hud->option1Button->gameObject().activeInHierarchy()) << "no duel buttons in the arena";
+    ASSERT_TRUE(hud->opponentIcon && hud->levelProgressHolder && hud->characterHealthBarImage &&
+                hud->opponentHealthBarImage);
+    EXPECT_FALSE(hud->opponentIcon->gameObject().activeInHierarchy()) << "the duel's opponent portrait";
+    EXPECT_FALSE(hud->levelProgressHolder->activeInHierarchy());
+    // The HUD's bars show each contestant's share of its starting health.
+    const Image& playerBar = *hud->characterHealthBarImage;
+    const Image& rivalBar = *hud->opponentHealthBarImage;
+    hud->ChangeCharacterHealthBar(0.25f);
+    hud->ChangeOpponentHealthBar(0.25f);
+    player->_health = 4;
+    rival->_health = 2;
+    player->Init();
+    rival->Init();
+    EXPECT_FLOAT_EQ(playerBar.fillAmount(), 1) << "a bar left low by a duel starts full";
+    rival->TakeDamage();
+    EXPECT_FLOAT_EQ(rivalBar.fillAmount(), 0.5f);
+    player->TakeDamage();
+    EXPECT_FLOAT_EQ(playerBar.fillAmount(), 0.75f);
+    EXPECT_FLOAT_EQ(rivalBar.fillAmount(), 0.5f);
 
     for (int second = 0; second < 180 && gm->GameState() == GameType::GameState::GAME; ++second)
         tw.StepSeconds(1);
     ASSERT_NE(gm->GameState(), GameType::GameState::GAME) << "bombs went off until one contestant lost";
+    const BombArena::Contestant* loser =
+        player->Health() <= 0 ? static_cast<BombArena::Contestant*>(player) : rival;
+    EXPECT_FLOAT_EQ((loser == player ? playerBar : rivalBar).fillAmount(), 0);
     for (const Ref<BombArena::Bomb>& bomb : BombSpawner::Bombs) EXPECT_EQ(bomb->gameObject().layer(), 19);
     tw.StepSeconds(1);
     EXPECT_EQ(Count("GameOver(1)") + Count("LevelCompleted"), 1);
@@ -69,6 +152,7 @@ TEST_F(ArenaContent, TheArenaLevelIsLaidOutOnTheWorldAxesAndPlaysAMatchToItsEnd)
     engine::SceneManager::For(tw.world()).LoadScene("Level");
     tw.Step(2);
     EXPECT_TRUE(hud->option1Button->gameObject().activeInHierarchy()) << "the duel's buttons are back";
+    EXPECT_TRUE(hud->opponentIcon->gameObject().activeInHierarchy()) << "and the opponent's portrait";
 }
 
 } // namespace game::test
