@@ -8,13 +8,13 @@
 
 namespace engine {
 
-// Text shown in the 3D scene at the object's place, facing along its forward axis (a score over a
-// gate, a floating number). The viewer draws it; headless runs keep the text for tests.
+// Text shown in the 3D scene at the object's place (a score over a gate, a floating number). The
+// window draws it upright, facing the screen, under the HUD; headless runs keep the text for tests.
 class TextLabel3D : public Component {
 public:
     std::string text;
     Color color = Color::white();
-    float fontSize = 36;
+    float fontSize = 36; // hundredths of a world unit, the height of a line
 
     void SetText(std::string value) { text = std::move(value); }
 

@@ -6,11 +6,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/packages/TextLabel3D.h"
 #include "engine/present/Font.h"
 #include "engine/present/Gl.h"
 #include "engine/present/ShaderProgram.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -118,21 +121,22 @@ void UiRenderer::Solid(Rect r, Color c) {
 
 void UiRenderer::Text(UIRect& rect, Color c) {
     const Label* label = rect.gameObject().GetComponent<Label>();
-    if (!font_ || label->text.empty() || c.a <= 0) return;
-    Rect r = rect.ScreenRect();
     int size = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * rect.canvasScale() *
                                             std::fabs(rect.shownScale().y)));
-    if (size < 1) return;
+    Text(label->text, size, rect.ScreenRect(), static_cast<int>(label->alignment), c);
+}
+
+void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, Color c) {
+    if (!font_ || text.empty() || c.a <= 0 || size < 1) return;
     unsigned texture = TextureFor(size);
     const Font::Atlas& a = font_->AtlasFor(size);
     std::vector<std::string_view> lines;
-    std::string_view rest = label->text;
+    std::string_view rest = text;
     for (size_t nl; (nl = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(nl + 1))
         lines.push_back(rest.substr(0, nl));
     lines.push_back(rest);
     const float lineHeight = a.ascent - a.descent + a.lineGap;
     const float block = lineHeight * static_cast<float>(lines.size()) - a.lineGap;
-    const int anchor = static_cast<int>(label->alignment);
     const int column = anchor % 3, row = anchor / 3; // left/centre/right, upper/middle/lower
     float top = row == 0 ? r.yMax() : row == 1 ? r.y + (r.height + block) / 2 : r.y + block;
     thread_local std::vector<Font::Quad> quads;
@@ -143,6 +147,29 @@ void UiRenderer::Text(UIRect& rect, Color c) {
         quads.clear();
         font_->Layout(lines[i], size, std::round(x), std::round(baseline), quads);
         for (const Font::Quad& q : quads) Quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c, texture);
+    }
+}
+
+void UiRenderer::WorldLabels(World& world) {
+    const Camera* camera = Camera::main();
+    if (!camera || !font_) return;
+    labels_.clear();
+    for (const auto& go : world.objects())
+        if (go->activeInHierarchy()) go->GetComponents(labels_);
+    for (const TextLabel3D* label : labels_) {
+        if (!label->enabled()) continue;
+        // The text stands upright at its place, fontSize hundredths of a unit tall, and shrinks
+        // with distance as the scene does.
+        const Vector3 at = label->transform().position();
+        const Vector3 base = camera->WorldToScreenPoint(at);
+        if (!(base.z > camera->nearClipPlane)) continue;
+        const Vector3 top =
+            camera->WorldToScreenPoint(at + camera->transform().up() * (label->fontSize / 100));
+        const int size = static_cast<int>(std::lround(std::fabs(top.y - base.y)));
+        constexpr int kMiddleCenter = 4;
+        Text(label->text, size,
+             Rect(base.x, base.y - static_cast<float>(size) / 2, 0, static_cast<float>(size)), kMiddleCenter,
+             label->color);
     }
 }
 
@@ -193,6 +220,7 @@ void UiRenderer::Element(UIRect& rect) {
 void UiRenderer::Draw(World& world, int width, int height) {
     vertices_.clear();
     batches_.clear();
+    WorldLabels(world); // under the HUD
     UIScreen::InDrawOrder(world, rects_);
     for (UIRect* r : rects_) Element(*r);
     if (vertices_.empty()) return;

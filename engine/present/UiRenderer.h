@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -10,6 +11,7 @@ namespace engine {
 
 class Font;
 class ShaderProgram;
+class TextLabel3D;
 class UIRect;
 class World;
 
@@ -17,7 +19,8 @@ class World;
 // their colour (filled ones part-way), labels through the font, sliders as a track, a fill and a
 // knob, toggles as a box with a mark when on. Each element's colour takes the alpha of the canvas
 // groups above it, and one that is not interactable is greyed. Hidden elements (inactive objects,
-// disabled components) and fully transparent ones are not drawn. Needs a current OpenGL context.
+// disabled components) and fully transparent ones are not drawn. Text labels in the scene
+// (TextLabel3D) are drawn under the HUD at their place. Needs a current OpenGL context.
 class UiRenderer {
 public:
     UiRenderer();
@@ -41,6 +44,8 @@ private:
     void Element(UIRect& rect);
     void Solid(Rect r, Color c);
     void Text(UIRect& rect, Color c);
+    void Text(std::string_view text, int pixelSize, Rect r, int alignment, Color c);
+    void WorldLabels(World& world);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
               unsigned texture);
     unsigned TextureFor(int pixelSize);
@@ -51,6 +56,7 @@ private:
     std::vector<float> vertices_;
     std::vector<Batch> batches_;
     std::vector<UIRect*> rects_;
+    std::vector<TextLabel3D*> labels_;
 };
 
 } // namespace engine

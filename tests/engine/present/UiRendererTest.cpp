@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputWorld.h"
 #include "engine/present/SyntheticEvents.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIRect.h"
@@ -133,6 +134,28 @@ TEST_F(UiRendererTest, EscapeIsTheBackKeyAndF1ShowsTheOverlay) {
     Frame();
     EXPECT_TRUE(display->overlayVisible());
     Frame();
+}
+
+// A label in the scene is drawn at its place, as tall as its size says at that distance, and not
+// at all once it is behind the camera.
+TEST_F(UiRendererTest, ATextLabelInTheSceneShowsWhereItStands) {
+    ASSERT_TRUE(tw.LoadJson(R"({"objects": [
+        {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+         "components": [{"type": "Camera", "fields": {"backgroundColor": "#000000"}}]},
+        {"name": "Sign", "transform": {"position": [2, 1, 0]},
+         "components": [{"type": "TextLabel3D", "fields": {"text": "X2", "fontSize": 150}}]}]})"))
+        << tw.log().Text();
+    tw.Find("Hud")->SetActive(false);
+    const Camera* cam = tw.Find("Cam")->GetComponent<Camera>();
+    const Vector3 at = cam->WorldToScreenPoint({2, 1, 0});
+    const Vector3 top = cam->WorldToScreenPoint({2, 2.5f, 0});
+    const float h = top.y - at.y;
+    const Rect around{at.x - h, at.y - h / 2, 2 * h, h}, beside{at.x - 4 * h, at.y - h / 2, 2 * h, h};
+    const Screenshot& s = Frame();
+    EXPECT_GT(Lit(s, around), h * h / 10);
+    EXPECT_EQ(Lit(s, beside), 0);
+    tw.Find("Sign")->transform().SetPosition({2, 1, -20});
+    EXPECT_EQ(Lit(Frame(), around), 0) << "behind the camera";
 }
 
 } // namespace
