@@ -14,11 +14,18 @@ void Player::Reflect(engine::TypeBuilder<Player>& t) {
 void Player::Setup() {
     Contestant::Setup();
     hud_ = Hud();
-    if (UIManager* hud = hud_.get()) hud->ShowDuelInfo(false);
+    if (UIManager* hud = hud_.get()) {
+        hud->ShowDuelInfo(false);
+        hud->ShowMovementHint(GamePlayJoysticMode::Drag); // the arena is played on the stick
+    }
 }
 
 void Player::OnDestroy() {
-    if (UIManager* hud = hud_.get()) hud->ShowDuelInfo(true);
+    // The HUD outlives the arena: the next level finds it as the configuration has it.
+    if (UIManager* hud = hud_.get()) {
+        hud->ShowDuelInfo(true);
+        hud->ShowConfiguredMovementHint();
+    }
 }
 
 void Player::ShowHealth(UIManager& hud, float share) {

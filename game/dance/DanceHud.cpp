@@ -25,16 +25,11 @@ GameObject* Holder(const Component* bar, const UIManager& hud) {
 void DanceHud::Reflect(TypeBuilder<DanceHud>&) {}
 
 void DanceHud::Start() {
-    const UIManager* hud = FindOnce(hud_);
+    UIManager* hud = FindOnce(hud_);
     if (!hud) return;
     const Component* portrait = hud->opponentIcon.get();
     const Component* damage = hud->damageIndicatorStopButton.get();
-    // The dance is played by swiping, whatever the configured controls.
-    GameObject* drag = hud->handPointerMovementDrag.get();
-    if (GameObject* swipe = hud->handPointerMovementswipe.get(); drag && swipe && drag->activeSelf()) {
-        drag->SetActive(false);
-        swipe->SetActive(true);
-    }
+    hud->ShowMovementHint(GamePlayJoysticMode::Swipe); // the dance is played by swiping
     for (GameObject* part :
          {Holder(hud->characterHealthBarImage.get(), *hud), Holder(hud->opponentHealthBarImage.get(), *hud),
           portrait ? &portrait->gameObject() : nullptr, damage ? &damage->gameObject() : nullptr}) {
@@ -57,6 +52,7 @@ void DanceHud::LateUpdate() {
 }
 
 void DanceHud::OnDestroy() {
+    if (UIManager* hud = hud_.get()) hud->ShowConfiguredMovementHint();
     for (const Ref<GameObject>& part : hidden_)
         if (GameObject* p = part.get()) p->SetActive(true);
     hidden_.clear();

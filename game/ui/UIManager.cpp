@@ -213,12 +213,7 @@ void UIManager::MakeEnableOperations() {
     levelIdTextAnimHided = false;
     for (Ref<Image>* bar : {&characterHealthBarImage, &opponentHealthBarImage})
         if (Image* image = bar->get()) image->SetFillAmount(1);
-    ZunoPrefab* root = FindOnce(_zunoPrefab);
-    if (root && root->gameConfig) {
-        const GamePlayJoysticMode mode = root->gameConfig->gamePlayJoysticMode;
-        ui::Show(handPointerMovementswipe, mode == GamePlayJoysticMode::Swipe);
-        ui::Show(handPointerMovementDrag, mode == GamePlayJoysticMode::Drag);
-    }
+    ShowConfiguredMovementHint();
     FillUI();
     ui::Show(levelProgressHolder, true);
     if (GameDatas* data = Data()) Platform::haptics().SetActive(data->haptic);
@@ -370,6 +365,16 @@ void UIManager::ChangeCharacterHealthBar(float fillAmount) {
 
 void UIManager::ChangeOpponentHealthBar(float fillAmount) {
     if (Image* bar = opponentHealthBarImage.get()) bar->SetFillAmount(fillAmount);
+}
+
+void UIManager::ShowConfiguredMovementHint() {
+    ZunoPrefab* root = FindOnce(_zunoPrefab);
+    if (root && root->gameConfig) ShowMovementHint(root->gameConfig->gamePlayJoysticMode);
+}
+
+void UIManager::ShowMovementHint(GamePlayJoysticMode mode) {
+    ui::Show(handPointerMovementswipe, mode == GamePlayJoysticMode::Swipe);
+    ui::Show(handPointerMovementDrag, mode == GamePlayJoysticMode::Drag);
 }
 
 void UIManager::ShowDuelInfo(bool shown) {

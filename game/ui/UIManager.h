@@ -117,6 +117,10 @@ public:
     void HideStartButton();
     void ShowStartButton();
     void HideOptionButtons();
+    // The drag or the swipe hint, or neither (Custom): the configured one at the level start, or
+    // the one a level's own controls ask for.
+    void ShowMovementHint(GamePlayJoysticMode mode);
+    void ShowConfiguredMovementHint();
     // Brings the three option buttons back (a duel after a level without one).
     void ShowOptionButtons();
     void ActivateOptionButtons();

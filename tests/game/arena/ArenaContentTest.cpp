@@ -119,6 +119,9 @@ TEST_F(ArenaContent, TheArenaLevelIsLaidOutOnTheWorldAxesAndPlaysAMatchToItsEnd)
                 hud->opponentHealthBarImage);
     EXPECT_FALSE(hud->opponentIcon->gameObject().activeInHierarchy()) << "the duel's opponent portrait";
     EXPECT_FALSE(hud->levelProgressHolder->activeInHierarchy());
+    ASSERT_TRUE(hud->handPointerMovementDrag && hud->handPointerMovementswipe);
+    EXPECT_TRUE(hud->handPointerMovementDrag->activeInHierarchy()) << "the arena is steered by dragging";
+    EXPECT_FALSE(hud->handPointerMovementswipe->activeInHierarchy());
     // The HUD's bars show each contestant's share of its starting health.
     const Image& playerBar = *hud->characterHealthBarImage;
     const Image& rivalBar = *hud->opponentHealthBarImage;
@@ -153,6 +156,7 @@ TEST_F(ArenaContent, TheArenaLevelIsLaidOutOnTheWorldAxesAndPlaysAMatchToItsEnd)
     tw.Step(2);
     EXPECT_TRUE(hud->option1Button->gameObject().activeInHierarchy()) << "the duel's buttons are back";
     EXPECT_TRUE(hud->opponentIcon->gameObject().activeInHierarchy()) << "and the opponent's portrait";
+    EXPECT_FALSE(hud->handPointerMovementDrag->activeInHierarchy()) << "and no steering hint";
 }
 
 } // namespace game::test

@@ -107,6 +107,7 @@ TEST_F(DanceHudParts, TheDanceHidesTheDuelPartsAndGivesBackWhatItHid) {
     tw.Step();
     for (const char* part : duel) EXPECT_TRUE(Part(part).activeSelf()) << part;
     EXPECT_FALSE(Part("Damage").activeSelf()) << "hidden before the dance, so not the dance's to show";
+    EXPECT_FALSE(Part("SwipeHint").activeSelf()) << "the configured hint is back";
 }
 
 TEST_F(DanceFixture, TheDancesOwnHudStepsAsideForThePauseMenuAndTheLevelEndPanels) {

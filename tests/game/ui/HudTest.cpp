@@ -108,7 +108,11 @@ TEST_F(HudShown, CountersAndBarsShowTheLevelsTallies) {
     hud->MakeEnableOperations();
     EXPECT_FLOAT_EQ(hud->characterHealthBarImage->fillAmount(), 1);
     EXPECT_FLOAT_EQ(hud->opponentHealthBarImage->fillAmount(), 1);
-    EXPECT_TRUE(Shown(hud->handPointerMovementDrag)) << "the shipped game is steered by dragging";
+    // The duel is played on its buttons; the arena and the dance show their own hints.
+    EXPECT_FALSE(Shown(hud->handPointerMovementDrag));
+    EXPECT_FALSE(Shown(hud->handPointerMovementswipe));
+    hud->ShowMovementHint(GamePlayJoysticMode::Drag);
+    EXPECT_TRUE(Shown(hud->handPointerMovementDrag));
     EXPECT_FALSE(Shown(hud->handPointerMovementswipe));
 }
 
