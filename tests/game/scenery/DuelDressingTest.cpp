@@ -114,7 +114,8 @@ TEST_F(DuelDressing, ASeedGivesTheSameLookAndSeedsReachSeveralLooks) {
     EXPECT_GE(looks.size(), 2u) << "every seed drew the same look";
 }
 
-// The level's end cut scene frames the winner from in front, the knocked-out rival in view.
+// The level's end cut scene frames the winner from in front, the knocked-out rival in view, with
+// the duel's buttons off the screen.
 TEST_F(DuelDressing, TheFinishShowsTheWinnerFromTheFrontWithTheRival) {
     GameManager* gm = Start(1, 1);
     ASSERT_NE(gm, nullptr);
@@ -137,6 +138,8 @@ TEST_F(DuelDressing, TheFinishShowsTheWinnerFromTheFrontWithTheRival) {
         EXPECT_TRUE(v.z > 0 && v.x > 0.05f && v.x < 0.95f && v.y > 0.05f && v.y < 0.95f)
             << at.x << " " << at.y << " " << at.z << " shows at " << v.x << " " << v.y;
     }
+    for (const Ref<Button>* b : {&Hud()->option1Button, &Hud()->option2Button, &Hud()->option3Button})
+        EXPECT_FALSE((*b)->gameObject().activeInHierarchy());
 }
 
 } // namespace
