@@ -46,7 +46,8 @@ struct DuelDressing : GameFixture {
     }
 };
 
-// Levels 1-3 and 6-12 of the order are the duels.
+// Levels 1-3, 6-8 and 10-13 of the order are the duels (the level files 1-3 and 6-12); the
+// arena comes back at level 9.
 class EveryDuel : public DuelDressing, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryDuel, IsDressedWithALookItMayDrawAndTwoFansOnTwoSeats) {
@@ -99,7 +100,7 @@ TEST_P(EveryDuel, IsDressedWithALookItMayDrawAndTwoFansOnTwoSeats) {
     EXPECT_EQ(tw.log().Count(LogLevel::Warning) + tw.log().Count(LogLevel::Error), 0) << tw.log().Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryDuel, ::testing::Values(1, 2, 3, 6, 7, 8, 9, 10, 11, 12));
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryDuel, ::testing::Values(1, 2, 3, 6, 7, 8, 10, 11, 12, 13));
 
 TEST_F(DuelDressing, ASeedGivesTheSameLookAndSeedsReachSeveralLooks) {
     std::set<std::string> looks;
