@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
@@ -107,9 +108,22 @@ void Animator::BindTargets() const {
         }
         t.restEuler = tr->localEulerAngles();
         Vector3 p = tr->localPosition(), s = tr->localScale();
-        float now[kSlots] = {
-            p.x,           p.y, p.z, t.restEuler.x, t.restEuler.y,
-            t.restEuler.z, s.x, s.y, s.z,           tr->gameObject().activeSelf() ? 1.0f : 0.0f};
+        const CanvasGroup* group = tr->gameObject().GetComponent<CanvasGroup>();
+        float now[kSlots] = {p.x,
+                             p.y,
+                             p.z,
+                             t.restEuler.x,
+                             t.restEuler.y,
+                             t.restEuler.z,
+                             s.x,
+                             s.y,
+                             s.z,
+                             tr->gameObject().activeSelf() ? 1.0f : 0.0f,
+                             group ? group->alpha() : 1.0f};
+        if (!group && t.channel[SlotOf(ClipProperty::Alpha)] >= 0)
+            c.WarnOnce("alpha:" + path,
+                       "The object '" + tr->gameObject().name + "' has no CanvasGroup for " +
+                           (c.assetPath().empty() ? "its animator" : "'" + c.assetPath() + "'") + " to fade");
         for (int k = 0; k < kSlots; ++k)
             if (t.channel[k] >= 0) values_[static_cast<size_t>(t.channel[k])] = now[k];
     }
@@ -402,6 +416,9 @@ bool Animator::ApplyCurves() {
         v3 = tr->localScale();
         any = val(6, v3.x) | val(7, v3.y) | val(8, v3.z);
         if (any) tr->SetLocalScale(v3);
+        float alpha = 1;
+        if (val(10, alpha))
+            if (auto* group = tr->gameObject().GetComponent<CanvasGroup>()) group->SetAlpha(alpha);
         float active = 0;
         if (val(9, active)) {
             GameObject& go = tr->gameObject();

@@ -111,7 +111,7 @@ private:
         int fadeSource = 0;
         double fadeSourceTime = 0;
     };
-    static constexpr int kSlots = 10; // position xyz, rotation xyz, scale xyz, active
+    static constexpr int kSlots = 11; // position xyz, rotation xyz, scale xyz, active, group alpha
     struct Target {
         Ref<Transform> transform;
         bool missing = false;

@@ -19,6 +19,7 @@ std::span<const EnumName> NamesOf(ClipProperty) {
         {"localScale.y", 7},
         {"localScale.z", 8},
         {"active", 9},
+        {"alpha", 10},
     };
     return names;
 }

@@ -21,9 +21,11 @@ enum class ClipProperty : uint8_t {
     ScaleY,
     ScaleZ,
     Active,
+    Alpha, // of the object's CanvasGroup
 };
 
-// "localPosition.x", "localRotation.y" (also "localEulerAngles.y"), "localScale.z" or "active".
+// "localPosition.x", "localRotation.y" (also "localEulerAngles.y"), "localScale.z", "active" or
+// "alpha" (the object's CanvasGroup: a fade).
 std::span<const EnumName> NamesOf(ClipProperty);
 
 // One animated value: a property of the animated object ("path" empty) or of a child by path.

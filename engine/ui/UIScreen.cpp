@@ -1,8 +1,11 @@
 #include "engine/ui/UIScreen.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -11,17 +14,35 @@
 namespace engine {
 
 namespace {
-void Walk(const Transform& t, std::vector<UIRect*>& out) {
-    if (!t.gameObject().activeSelf()) return;
-    if (UIRect* r = t.gameObject().GetComponent<UIRect>()) out.push_back(r);
-    for (const Transform* child : t.children()) Walk(*child, out);
+struct Placed {
+    int order;
+    UIRect* rect;
+};
+
+void Walk(const Transform& t, int order, std::vector<Placed>& out) {
+    const GameObject& go = t.gameObject();
+    if (!go.activeSelf()) return;
+    if (const Canvas* c = go.GetComponent<Canvas>(); c && c->enabled()) order = c->sortingOrder;
+    if (UIRect* r = go.GetComponent<UIRect>()) out.push_back({order, r});
+    for (const Transform* child : t.children()) Walk(*child, order, out);
 }
 } // namespace
 
 void UIScreen::InDrawOrder(const World& world, std::vector<UIRect*>& out) {
-    out.clear();
+    // Kept between frames, so that drawing and hit testing allocate nothing once warm.
+    thread_local std::vector<Placed> placed;
+    thread_local std::vector<int> orders;
+    placed.clear();
     for (const auto& go : world.objects())
-        if (!go->transform().parent()) Walk(go->transform(), out);
+        if (!go->transform().parent()) Walk(go->transform(), 0, placed);
+    orders.clear();
+    for (const Placed& p : placed)
+        if (std::find(orders.begin(), orders.end(), p.order) == orders.end()) orders.push_back(p.order);
+    std::sort(orders.begin(), orders.end());
+    out.clear();
+    for (int order : orders)
+        for (const Placed& p : placed)
+            if (p.order == order) out.push_back(p.rect);
 }
 
 Graphic* UIScreen::Raycast(const World& world, Vector2 point) {

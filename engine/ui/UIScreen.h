@@ -11,9 +11,10 @@ class Selectable;
 class UIRect;
 class World;
 
-// The UI as it lies on the screen. Elements are drawn in hierarchy order (root objects in the
-// world's order, each parent before its children, children in order), so a later element lies
-// over an earlier one. Only elements on active objects count.
+// The UI as it lies on the screen. Elements are drawn by their canvas's sortingOrder (0 under no
+// canvas), then in hierarchy order (root objects in the world's order, each parent before its
+// children, children in order), so a later element lies over an earlier one. Only elements on
+// active objects count.
 class UIScreen {
 public:
     UIScreen() = delete;

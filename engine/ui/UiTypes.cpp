@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -37,6 +38,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register<Slider>("Slider");
     TypeRegistry::Register<Toggle>("Toggle");
     TypeRegistry::Register<CanvasGroup>("CanvasGroup");
+    TypeRegistry::Register<Canvas>("Canvas");
 }
 
 } // namespace engine

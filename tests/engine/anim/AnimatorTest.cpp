@@ -8,6 +8,7 @@
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/CanvasGroup.h"
 
 using namespace engine;
 
@@ -449,6 +450,23 @@ TEST_F(AnimFixture, CurvesMoveChildrenAndFadeOnATransition) {
     tw.Step(2);
     EXPECT_FALSE(a->IsInTransition());
     EXPECT_NEAR(hand.localPosition().y, 4, 1e-5);
+}
+
+// A fade: the curve runs the object's group opacity; a path without a group is told once.
+TEST_F(AnimFixture, AnAlphaCurveFadesTheObjectsGroup) {
+    Animator* a = Spawn(R"({"type": "AnimatorController", "fields": {"clips": [
+        {"name": "FadeIn", "length": 1, "curves": [
+            {"path": "", "property": "alpha", "curve": {"keys": [[0, 0, 1, 1], [1, 1, 1, 1]]}},
+            {"path": "Rig/Light", "property": "alpha", "curve": {"keys": [[0, 0]]}}]}],
+        "layers": [{"states": [{"name": "FadeIn", "clip": "FadeIn"}]}]}})",
+                        R"({"type": "CanvasGroup", "fields": {"alpha": 0.3}},)");
+    ASSERT_TRUE(a) << tw.log().Text();
+    const CanvasGroup* group = tw.Find("Hero")->GetComponent<CanvasGroup>();
+    tw.Step(4); // 0.25 s
+    EXPECT_NEAR(group->alpha(), 0.25f, 1e-4);
+    tw.Step(20);
+    EXPECT_EQ(group->alpha(), 1) << "held at the clip's end";
+    EXPECT_EQ(tw.log().Count("has no CanvasGroup"), 1) << tw.log().Text();
 }
 
 TEST_F(AnimFixture, DisabledAnimatorLeavesThePoseAndRestartsWhenEnabled) {

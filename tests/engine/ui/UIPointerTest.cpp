@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIRect.h"
@@ -72,6 +73,24 @@ TEST_F(UIPointerTest, AClickPressesTheTopmostElementUnderIt) {
         EXPECT_EQ(w.Find("BackFlag") != nullptr, c.backUp) << c.what;
         EXPECT_EQ(w.Find("FrontFlag") != nullptr, c.frontUp) << c.what;
     }
+}
+
+// A canvas lifts what it holds over elements of a lower order, wherever they are in the
+// hierarchy: the back button, on a canvas, now lies over the front one, drawn and pressed.
+TEST_F(UIPointerTest, ACanvasOfAHigherOrderLiesOverWhatComesLater) {
+    GameObject* back = tw.Find("Back");
+    Canvas* canvas = back->AddComponent<Canvas>();
+    canvas->sortingOrder = 10;
+    std::vector<UIRect*> order;
+    UIScreen::InDrawOrder(tw.world(), order);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(&order.back()->gameObject(), back);
+    MouseClick({400, 400}, {400, 400});
+    EXPECT_FALSE(Up("BackFlag"));
+    EXPECT_TRUE(Up("FrontFlag"));
+    canvas->sortingOrder = -1;
+    UIScreen::InDrawOrder(tw.world(), order);
+    EXPECT_EQ(&order.front()->gameObject(), back) << "below even the elements under no canvas";
 }
 
 TEST_F(UIPointerTest, AMouseDragAlsoTouchingIsOnePress) {

@@ -7,6 +7,7 @@
 #include "engine/platform/NotificationService.h"
 #include "engine/platform/Platform.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UI.h"
 #include "game/GameTypes.h"
 #include "game/app/BackToMenu.h"
@@ -63,11 +64,11 @@ TEST_F(ShippedShell, TheMenuOpensTheRangeWhoseMenuButtonAndBackKeyLeadBack) {
     ASSERT_TRUE(StepUntil([&] { return tw.Find<MenuManager>() != nullptr; }, 5)) << tw.log().Text();
     auto inRange = [&] { return tw.Find<BackToMenu>() != nullptr; };
     auto inMenu = [&] { return tw.Find<MenuManager>() != nullptr; };
-    // Every shade of the fade is off once it has cleared.
+    // The fade's shade is see-through once it has cleared.
     auto screenClear = [&] {
         const engine::Transform& curtain = *tw.Find<ZunoPrefab>()->black->transform().Find("Curtain");
         for (int i = 0; i < curtain.childCount(); ++i)
-            if (curtain.GetChild(i)->gameObject().activeSelf()) return false;
+            if (engine::CanvasGroup::GroupAlpha(curtain.GetChild(i)->gameObject()) > 0) return false;
         return true;
     };
     const auto backKey = [&] {
