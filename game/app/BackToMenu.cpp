@@ -2,11 +2,9 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/VirtualInput.h"
-#include "game/app/Black.h"
 #include "game/data/ZunoPrefab.h"
 #include "game/ui/LevelExit.h"
 
@@ -17,11 +15,7 @@ void BackToMenu::Reflect(engine::TypeBuilder<BackToMenu>& t) {
 }
 
 void BackToMenu::Start() {
-    ZunoPrefab* root = engine::FindOnce(root_);
-    if (!root) return;
-    // The root object carries the HUD of the last level played, left on for the next one.
-    if (engine::GameObject* hud = root->gameUI.get()) hud->SetActive(false);
-    if (Black* black = root->black.get()) black->BlackOut();
+    if (ZunoPrefab* root = engine::FindOnce(root_)) OpenOutsideLevel(*root);
 }
 
 void BackToMenu::Update() {

@@ -31,8 +31,7 @@ void MenuManager::Reflect(engine::TypeBuilder<MenuManager>& t) {
 
 void MenuManager::Start() {
     // The scene before closed behind the fade; the menu opens from it.
-    ZunoPrefab* root = engine::FindOnce(root_);
-    if (Black* black = root ? root->black.get() : nullptr) black->BlackOut();
+    if (ZunoPrefab* root = engine::FindOnce(root_)) OpenOutsideLevel(*root);
     if (const GameDatas* data = ZunoPrefab::FindData(root_))
         engine::Platform::haptics().SetActive(data->haptic);
     Refresh();

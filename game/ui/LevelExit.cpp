@@ -1,6 +1,7 @@
 #include "game/ui/LevelExit.h"
 
 #include "engine/content/SceneManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ReviewPrompt.h"
@@ -19,6 +20,11 @@ void LeaveLevel(const std::string& sceneName) {
         return;
     }
     engine::SceneManager::For(engine::World::Current()).LoadScene(sceneName);
+}
+
+void OpenOutsideLevel(ZunoPrefab& root) {
+    if (engine::GameObject* hud = root.gameUI.get()) hud->SetActive(false);
+    if (Black* black = root.black.get()) black->BlackOut();
 }
 
 void AskForRating() {

@@ -14,6 +14,7 @@
 #include "game/app/MenuManager.h"
 #include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
+#include "game/ui/UIManager.h"
 
 namespace game::test {
 namespace {
@@ -56,6 +57,16 @@ TEST_F(ShippedShell, TheSplashOpensTheMenuWhosePlayButtonStartsTheLevel) {
         3))
         << tw.log().Text();
     EXPECT_FALSE(tw.Find<MenuManager>());
+    engine::GameObject* hud = tw.Find<ZunoPrefab>()->gameUI.get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->activeSelf()) << "the level's HUD is on";
+
+    // Back to the menu from the level: the menu shows without the level's HUD over it.
+    tw.Step(60);
+    tw.Find<UIManager>()->MenuBtnExecute();
+    ASSERT_TRUE(StepUntil([&] { return tw.Find<MenuManager>() != nullptr; }, 3)) << tw.log().Text();
+    tw.Step();
+    EXPECT_FALSE(hud->activeSelf());
     EXPECT_EQ(tw.log().Count(engine::LogLevel::Error), 0) << tw.log().Text();
 }
 
