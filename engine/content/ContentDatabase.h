@@ -40,6 +40,9 @@ public:
     std::optional<std::filesystem::path> PathOf(ContentKind kind, std::string_view name,
                                                 std::string& error) const;
     static const char* FolderOf(ContentKind kind);
+    static const char* ExtensionOf(ContentKind kind); // ".json", or ".png" for a sprite
+    // The file of a name below the content folder, as shown in messages ("Assets/Sprites/Coin.png").
+    static std::string FileOf(ContentKind kind, std::string_view name);
     // A media file named by content ("Audio/coin.wav", below the content folder), with the same
     // refusals as a name.
     std::optional<std::filesystem::path> FilePathOf(std::string_view file, std::string& error) const;
