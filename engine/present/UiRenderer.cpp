@@ -109,7 +109,7 @@ void UiRenderer::Solid(Rect r, Color c) {
 }
 
 void UiRenderer::Picture(Rect part, Rect whole, Color c, unsigned texture) {
-    if (part.width <= 0 || part.height <= 0 || c.a <= 0) return;
+    if (part.width <= 0 || part.height <= 0) return;
     // The picture's rows run from the top, the screen's from the bottom.
     auto u = [&](float x) { return (x - whole.x) / whole.width; };
     auto v = [&](float y) { return 1 - (y - whole.y) / whole.height; };
@@ -118,6 +118,7 @@ void UiRenderer::Picture(Rect part, Rect whole, Color c, unsigned texture) {
 }
 
 void UiRenderer::DrawImage(const Image& image, Rect r, Color c) {
+    if (c.a <= 0) return; // a clear image does not read its sprite
     const SpriteCache::Sprite* sprite =
         image.sprite.empty() ? nullptr : sprites_.Find(content_, image.sprite);
     if (sprite && image.preserveAspect && r.width > 0 && r.height > 0) {
