@@ -97,15 +97,19 @@ const char* ContentDatabase::ExtensionOf(ContentKind kind) {
     return kind == ContentKind::Sprite ? ".png" : ".json";
 }
 
+std::string_view ContentDatabase::WithoutEnding(ContentKind kind, std::string_view name) {
+    const std::string_view ending = ExtensionOf(kind);
+    if (name.size() > ending.size() && name.ends_with(ending)) name.remove_suffix(ending.size());
+    return name;
+}
+
 std::string ContentDatabase::FileOf(ContentKind kind, std::string_view name) {
-    return std::string(FolderOf(kind)) + "/" + std::string(name) + ExtensionOf(kind);
+    return std::string(FolderOf(kind)) + "/" + std::string(WithoutEnding(kind, name)) + ExtensionOf(kind);
 }
 
 std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_view name,
                                                 std::string& error) const {
-    std::string n(name);
-    const std::string_view ending = ExtensionOf(kind);
-    if (n.size() > ending.size() && n.ends_with(ending)) n.resize(n.size() - ending.size());
+    const std::string n(WithoutEnding(kind, name));
     const std::string shown = "the name '" + n + "'";
     if (!CheckName(shown, n, error)) return std::nullopt;
     return Inside(shown, FileOf(kind, n), error);
