@@ -68,6 +68,8 @@ const char* NounOf(ContentKind kind) {
         return "asset";
     case ContentKind::Config:
         return "configuration file";
+    case ContentKind::Sprite:
+        return "sprite";
     }
     return "file";
 }
@@ -85,17 +87,32 @@ const char* ContentDatabase::FolderOf(ContentKind kind) {
         return "Assets";
     case ContentKind::Config:
         return "Config";
+    case ContentKind::Sprite:
+        return "Assets/Sprites";
     }
     return "";
 }
 
+const char* ContentDatabase::ExtensionOf(ContentKind kind) {
+    return kind == ContentKind::Sprite ? ".png" : ".json";
+}
+
+std::string_view ContentDatabase::WithoutEnding(ContentKind kind, std::string_view name) {
+    const std::string_view ending = ExtensionOf(kind);
+    if (name.size() > ending.size() && name.ends_with(ending)) name.remove_suffix(ending.size());
+    return name;
+}
+
+std::string ContentDatabase::FileOf(ContentKind kind, std::string_view name) {
+    return std::string(FolderOf(kind)) + "/" + std::string(WithoutEnding(kind, name)) + ExtensionOf(kind);
+}
+
 std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_view name,
                                                 std::string& error) const {
-    std::string n(name);
-    if (n.size() > 5 && n.substr(n.size() - 5) == ".json") n.resize(n.size() - 5);
+    const std::string n(WithoutEnding(kind, name));
     const std::string shown = "the name '" + n + "'";
     if (!CheckName(shown, n, error)) return std::nullopt;
-    return Inside(shown, fs::path(FolderOf(kind)) / (n + ".json"), error);
+    return Inside(shown, FileOf(kind, n), error);
 }
 
 std::optional<fs::path> ContentDatabase::FilePathOf(std::string_view file, std::string& error) const {
@@ -172,7 +189,7 @@ std::shared_ptr<const ContentDocument> ContentDatabase::LoadDocument(ContentKind
     if (auto it = documents_.find(key); it != documents_.end()) return it->second;
     std::string error;
     auto path = PathOf(kind, name, error);
-    std::string file = std::string(FolderOf(kind)) + "/" + std::string(name) + ".json";
+    std::string file = FileOf(kind, name);
     if (!path) {
         errors.push_back({file, "", error});
         return nullptr;
@@ -207,8 +224,7 @@ std::string ContentDatabase::NameProblem(ContentKind kind, std::string_view name
     if (!path) return error;
     std::error_code ec;
     if (fs::is_regular_file(*path, ec)) return {};
-    return std::string("no ") + NounOf(kind) + " '" + std::string(name) + "' (" + FolderOf(kind) + "/" +
-           std::string(name) + ".json)";
+    return std::string("no ") + NounOf(kind) + " '" + std::string(name) + "' (" + FileOf(kind, name) + ")";
 }
 
 void ContentDatabase::SetChecker(std::function<void(const ContentError&)> report) {
@@ -316,7 +332,7 @@ std::vector<std::string> ContentDatabase::List(ContentKind kind) const {
         // Anything but a folder: a pipe or a broken link named like a content file is reported when
         // it is loaded, not passed over.
         std::error_code statError;
-        if (it->is_directory(statError) || it->path().extension() != ".json") continue;
+        if (it->is_directory(statError) || it->path().extension() != ExtensionOf(kind)) continue;
         fs::path rel = it->path().lexically_relative(base);
         rel.replace_extension();
         out.push_back(rel.generic_string());

@@ -40,6 +40,10 @@ public:
     std::optional<std::filesystem::path> PathOf(ContentKind kind, std::string_view name,
                                                 std::string& error) const;
     static const char* FolderOf(ContentKind kind);
+    static const char* ExtensionOf(ContentKind kind); // ".json", or ".png" for a sprite
+    // The file of a name below the content folder ("Assets/Sprites/Coin.png"); a name may end in
+    // its kind's ending already ("Coin.png").
+    static std::string FileOf(ContentKind kind, std::string_view name);
     // A media file named by content ("Audio/coin.wav", below the content folder), with the same
     // refusals as a name.
     std::optional<std::filesystem::path> FilePathOf(std::string_view file, std::string& error) const;
@@ -73,6 +77,7 @@ public:
     void ClearCache();
 
 private:
+    static std::string_view WithoutEnding(ContentKind kind, std::string_view name);
     static bool CheckName(const std::string& shown, const std::string& name, std::string& error);
     std::optional<std::filesystem::path> Inside(const std::string& shown, const std::filesystem::path& rel,
                                                 std::string& error) const;

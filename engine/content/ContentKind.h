@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// The folders of the content: Scenes/, Resources/ (templates), Assets/ and Config/.
-enum class ContentKind { Scene, Template, Asset, Config };
+// The folders of the content: Scenes/, Resources/ (templates), Assets/ and Config/, and the
+// pictures the UI draws, Assets/Sprites/<name>.png.
+enum class ContentKind { Scene, Template, Asset, Config, Sprite };
 
 } // namespace engine

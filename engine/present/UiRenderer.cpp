@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -13,6 +14,7 @@
 #include "engine/present/Font.h"
 #include "engine/present/Gl.h"
 #include "engine/present/ShaderProgram.h"
+#include "engine/present/Texture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -45,21 +47,8 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r); }
+void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
-
-unsigned MakeTexture(int width, int height, const uint8_t* alpha) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
-}
 
 Color Tinted(const GameObject& go, Color c) {
     const Selectable* s = go.GetComponent<Selectable>();
@@ -73,7 +62,7 @@ UiRenderer::UiRenderer() : shader_(std::make_unique<ShaderProgram>(kVertex, kFra
     font_ = Font::Load(Font::DefaultPath(), error);
     if (!font_) Log::Error("UI: " + error + "; labels are not drawn (install fonts-dejavu-core)");
     const uint8_t opaque = 255;
-    white_ = MakeTexture(1, 1, &opaque);
+    white_ = MakeTexture(1, 1, TextureFormat::Coverage, &opaque);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vao_);
@@ -99,7 +88,7 @@ UiRenderer::~UiRenderer() {
 
 unsigned UiRenderer::TextureFor(int pixelSize) {
     Font::Atlas& a = font_->AtlasFor(pixelSize);
-    if (!a.texture) a.texture = MakeTexture(a.width, a.height, a.alpha.data());
+    if (!a.texture) a.texture = MakeTexture(a.width, a.height, TextureFormat::Coverage, a.alpha.data());
     return a.texture;
 }
 
@@ -117,6 +106,40 @@ void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0
 void UiRenderer::Solid(Rect r, Color c) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
     Quad(r.x, r.y, r.x + r.width, r.y + r.height, 0.5f, 0.5f, 0.5f, 0.5f, c, white_);
+}
+
+void UiRenderer::Picture(Rect part, Rect whole, Color c, unsigned texture) {
+    if (part.width <= 0 || part.height <= 0) return;
+    // The picture's rows run from the top, the screen's from the bottom.
+    auto u = [&](float x) { return (x - whole.x) / whole.width; };
+    auto v = [&](float y) { return 1 - (y - whole.y) / whole.height; };
+    Quad(part.x, part.y, part.xMax(), part.yMax(), u(part.x), v(part.y), u(part.xMax()), v(part.yMax()), c,
+         texture);
+}
+
+void UiRenderer::DrawImage(const Image& image, Rect r, Color c) {
+    if (c.a <= 0) return; // a clear image does not read its sprite
+    const SpriteCache::Sprite* sprite =
+        image.sprite.empty() ? nullptr : sprites_.Find(content_, image.sprite);
+    if (sprite && image.preserveAspect && r.width > 0 && r.height > 0) {
+        // The largest rectangle of the sprite's shape inside the element, centred.
+        const float aspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
+        const float width = std::min(r.width, r.height * aspect), height = width / aspect;
+        r = {r.x + (r.width - width) / 2, r.y + (r.height - height) / 2, width, height};
+    }
+    const float fill = image.type == ImageType::Filled ? image.fillAmount() : 1.0f;
+    Rect part = r;
+    const bool vertical = image.fillMethod == FillMethod::Vertical;
+    // A radial fill shows as a horizontal one.
+    float& along = vertical ? part.height : part.width;
+    float& from = vertical ? part.y : part.x;
+    const float full = along;
+    along = full * fill;
+    if (image.fillOrigin == 1) from += full - along;
+    if (sprite)
+        Picture(part, r, c, sprite->texture);
+    else
+        Solid(part, c);
 }
 
 void UiRenderer::Text(UIRect& rect, Color c) {
@@ -183,20 +206,8 @@ void UiRenderer::Element(UIRect& rect) {
         return c;
     };
     const Rect r = rect.ScreenRect();
-    if (const Image* image = go.GetComponent<Image>(); image && image->enabled()) {
-        // Sprites are drawn as their colour: the engine loads no pictures yet.
-        Color c = faded(image->color);
-        float fill = image->type == ImageType::Filled ? image->fillAmount() : 1.0f;
-        Rect part = r;
-        bool vertical = image->fillMethod == FillMethod::Vertical;
-        // A radial fill shows as a horizontal one.
-        float& along = vertical ? part.height : part.width;
-        float& from = vertical ? part.y : part.x;
-        float full = along;
-        along = full * fill;
-        if (image->fillOrigin == 1) from += full - along;
-        Solid(part, c);
-    }
+    if (const Image* image = go.GetComponent<Image>(); image && image->enabled())
+        DrawImage(*image, r, faded(image->color));
     if (const Slider* s = go.GetComponent<Slider>(); s && s->enabled()) {
         float t = s->normalizedValue();
         Rect track{r.x, r.y + r.height * 0.35f, r.width, r.height * 0.3f};
@@ -220,6 +231,8 @@ void UiRenderer::Element(UIRect& rect) {
 void UiRenderer::Draw(World& world, int width, int height) {
     vertices_.clear();
     batches_.clear();
+    SceneManager* scenes = SceneManager::Find(world);
+    content_ = scenes && scenes->hasContent() ? &scenes->content() : nullptr;
     WorldLabels(world); // under the HUD
     UIScreen::InDrawOrder(world, rects_);
     for (UIRect* r : rects_) Element(*r);

@@ -6,17 +6,21 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/present/SpriteCache.h"
 
 namespace engine {
 
+class ContentDatabase;
 class Font;
+class Image;
 class ShaderProgram;
 class TextLabel3D;
 class UIRect;
 class World;
 
 // Draws the UI over the scene in screen pixels, in the UI's drawing order (UIScreen): images as
-// their colour (filled ones part-way), labels through the font, sliders as a track, a fill and a
+// their sprite tinted by their colour, or as their colour without one (filled ones part-way, the
+// sprite cut to match), labels through the font, sliders as a track, a fill and a
 // knob, toggles as a box with a mark when on. Each element's colour takes the alpha of the canvas
 // groups above it, and one that is not interactable is greyed. Hidden elements (inactive objects,
 // disabled components) and fully transparent ones are not drawn. Text labels in the scene
@@ -43,6 +47,9 @@ private:
     };
     void Element(UIRect& rect);
     void Solid(Rect r, Color c);
+    void DrawImage(const Image& image, Rect r, Color c);
+    // The part of a texture drawn over whole that falls in part.
+    void Picture(Rect part, Rect whole, Color c, unsigned texture);
     void Text(UIRect& rect, Color c);
     void Text(std::string_view text, int pixelSize, Rect r, int alignment, Color c);
     void WorldLabels(World& world);
@@ -52,6 +59,8 @@ private:
 
     std::unique_ptr<ShaderProgram> shader_;
     std::unique_ptr<Font> font_;
+    SpriteCache sprites_;
+    const ContentDatabase* content_ = nullptr; // of the world being drawn
     unsigned vao_ = 0, buffer_ = 0, white_ = 0;
     std::vector<float> vertices_;
     std::vector<Batch> batches_;

@@ -18,7 +18,7 @@ void Image::SetFillAmount(float amount) {
 
 void Image::Reflect(TypeBuilder<Image>& t) {
     t.Base<Graphic>()
-        .Field("sprite", &Image::sprite)
+        .Field("sprite", &Image::sprite, ContentKind::Sprite)
         .Field("type", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)

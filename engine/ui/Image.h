@@ -10,7 +10,8 @@ namespace engine {
 enum class ImageType { Simple, Sliced, Tiled, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-// A picture by sprite name, optionally filled part-way (health bars, timers).
+// A picture by sprite name (content/Assets/Sprites/<name>.png, tinted by the colour; none draws the
+// colour alone), optionally filled part-way (health bars, timers).
 //   {"type": "Image", "fields": {"sprite": "HealthBar", "type": "Filled", "fillAmount": 1}}
 class Image : public Graphic {
 public:

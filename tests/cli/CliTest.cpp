@@ -138,6 +138,23 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
     EXPECT_NE(r.out.find(": 18 error(s)"), std::string::npos) << r.out;
 }
 
+// The window draws an image whose sprite file is missing as its colour; the check names both.
+TEST(Cli, CheckReportsAnImageWhoseSpriteHasNoFile) {
+    engine::test::TempDir dir;
+    dir.Write("Scenes/Hud.json", R"({"objects": [
+        {"name": "Coin", "components": [{"type": "Image", "fields": {"sprite": "Coin"}}]},
+        {"name": "Gem", "components": [{"type": "Image", "fields": {"sprite": "Icons/Gem"}}]}]})");
+    dir.Write("Assets/Sprites/Coin.png", "");
+    CliRun r = Cli("check " + dir.path().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(
+        r.out.find("error: Scenes/Hud.json at /objects/1/components/0/fields/sprite: no sprite 'Icons/Gem' "
+                   "(Assets/Sprites/Icons/Gem.png)"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(": 1 error(s)"), std::string::npos) << r.out;
+}
+
 TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
     engine::test::TempDir home;
     const std::string env = "HOME=" + home.path().string() + " ZUNO_DATA_DIR= XDG_DATA_HOME=";

@@ -1,11 +1,14 @@
 #include "tests/engine/present/WindowFixture.h"
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/input/InputWorld.h"
 #include "engine/present/SyntheticEvents.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
 
 using namespace engine;
@@ -31,6 +34,10 @@ constexpr const char* kHud = R"({"objects": [
         {"type": "Label", "fields": {"text": "Zuno", "fontSize": 300, "alignment": "MiddleCenter"}}]}]}
 ]})";
 
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
 class UiRendererTest : public engine::test::WindowFixture {
 protected:
     void SetUp() override {
@@ -55,6 +62,35 @@ protected:
         Frame();
     }
     bool FlagUp() { return tw.Find("Flag") != nullptr; }
+
+    // A 16 × 16 sprite in the content, its pixels given from the top left.
+    void WriteSprite(const std::string& name, const std::function<Rgba(int x, int y)>& pixel) {
+        Screenshot png{16, 16, {}};
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                Rgba p = pixel(x, y);
+                png.rgba.insert(png.rgba.end(), {p.r, p.g, p.b, p.a});
+            }
+        ASSERT_EQ(png.WritePng(tw.dir().path() / "content/Assets/Sprites" / (name + ".png")), "");
+    }
+    // Hides the HUD and shows a square image of these Image fields instead.
+    Image& ShowImage(const std::string& name, const std::string& imageFields) {
+        if (GameObject* hud = tw.Find("Hud")) hud->SetActive(false);
+        EXPECT_TRUE(tw.LoadJson(R"({"objects": [{"name": ")" + name + R"(", "components": [
+            {"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+              "anchoredPosition": [100, 100], "sizeDelta": [900, 900]}},
+            {"type": "Image", "fields": {)" +
+                                imageFields + "}}]}]}"))
+            << tw.log().Text();
+        picture_ = RectOf(name.c_str());
+        return *tw.Find(name)->GetComponent<Image>();
+    }
+    // The colour at a fraction of the last image's rect, from its bottom left.
+    Rgb At(const Screenshot& s, float fx, float fy) const {
+        return PixelAt(s, static_cast<int>(picture_.x + picture_.width * fx),
+                       static_cast<int>(picture_.y + picture_.height * fy));
+    }
+    Rect picture_;
 };
 
 TEST_F(UiRendererTest, AButtonIsDrawnWhereItsRectSaysAndAClickThereRunsItsCalls) {
@@ -156,6 +192,90 @@ TEST_F(UiRendererTest, ATextLabelInTheSceneShowsWhereItStands) {
     EXPECT_EQ(Lit(s, beside), 0);
     tw.Find("Sign")->transform().SetPosition({2, 1, -20});
     EXPECT_EQ(Lit(Frame(), around), 0) << "behind the camera";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UiRendererTest, AnImageDrawsItsSpriteTintedByItsColour) {
+    // A white disc on a transparent square.
+    WriteSprite("Disc", [](int x, int y) -> Rgba {
+        const float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
+        return {255, 255, 255, static_cast<uint8_t>(dx * dx + dy * dy < 49 ? 255 : 0)};
+    });
+    ShowImage("Dot", R"("sprite": "Disc", "color": "#00ff00")");
+    const Screenshot& s = Frame();
+    EXPECT_EQ(At(s, 0.5f, 0.5f), (Rgb{0, 255, 0}));
+    for (auto [fx, fy] : {std::pair{0.03f, 0.03f}, {0.97f, 0.03f}, {0.03f, 0.97f}, {0.97f, 0.97f}})
+        EXPECT_EQ(At(s, fx, fy), (Rgb{0, 0, 0})) << "corner " << fx << ", " << fy;
+    EXPECT_EQ(tw.log().Count(LogLevel::Warning), 0) << tw.log().Text();
+}
+
+// A filled image shows the part of its sprite that it covers, where the sprite has it.
+TEST_F(UiRendererTest, AFilledImageShowsItsPartOfTheSprite) {
+    // Quarters: red top left, green top right, blue bottom left, white bottom right.
+    WriteSprite("Quarters", [](int x, int y) -> Rgba {
+        if (y < 8) return x < 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255};
+        return x < 8 ? Rgba{0, 0, 255, 255} : Rgba{255, 255, 255, 255};
+    });
+    Image& image = ShowImage("Quarters", R"("sprite": "Quarters")");
+    struct Case {
+        const char* what;
+        ImageType type;
+        FillMethod method;
+        int origin;
+        const char* rows; // the colour at the middle of each cell of a 4 × 4 grid, from the top row
+    } cases[] = {
+        {"whole", ImageType::Simple, FillMethod::Horizontal, 0, "RRGG RRGG BBWW BBWW"},
+        {"left half", ImageType::Filled, FillMethod::Horizontal, 0, "RR.. RR.. BB.. BB.."},
+        {"right half", ImageType::Filled, FillMethod::Horizontal, 1, "..GG ..GG ..WW ..WW"},
+        {"bottom half", ImageType::Filled, FillMethod::Vertical, 0, ".... .... BBWW BBWW"},
+    };
+    auto colour = [](char c) {
+        switch (c) {
+        case 'R':
+            return Rgb{255, 0, 0};
+        case 'G':
+            return Rgb{0, 255, 0};
+        case 'B':
+            return Rgb{0, 0, 255};
+        case 'W':
+            return Rgb{255, 255, 255};
+        }
+        return Rgb{0, 0, 0};
+    };
+    image.SetFillAmount(0.5f);
+    for (const Case& c : cases) {
+        image.type = c.type;
+        image.fillMethod = c.method;
+        image.fillOrigin = c.origin;
+        const Screenshot& s = Frame();
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                EXPECT_EQ(At(s, 0.125f + 0.25f * static_cast<float>(column),
+                             0.875f - 0.25f * static_cast<float>(row)),
+                          colour(c.rows[row * 5 + column]))
+                    << c.what << ", row " << row << ", column " << column;
+    }
+}
+
+TEST_F(UiRendererTest, ASpriteThatCannotBeReadWarnsOnceNamingItsFileAndDrawsTheColour) {
+    tw.WriteContent("Assets/Sprites/Garbled.png", "not a picture");
+    for (const char* name : {"Gone", "Garbled"}) {
+        SCOPED_TRACE(name);
+        tw.log().Clear();
+        Image& image = ShowImage(name, std::string(R"("color": "#ff0000", "sprite": ")") + name + "\"");
+        Frame();
+        Frame();
+        const Screenshot& s = Frame();
+        EXPECT_EQ(At(s, 0.5f, 0.5f), (Rgb{255, 0, 0}));
+        EXPECT_EQ(At(s, 0.03f, 0.03f), (Rgb{255, 0, 0}));
+        EXPECT_EQ(tw.log().Count(LogLevel::Warning), 1) << tw.log().Text();
+        EXPECT_TRUE(tw.log().Contains("Assets/Sprites/" + std::string(name) + ".png", LogLevel::Warning))
+            << tw.log().Text();
+        image.gameObject().SetActive(false);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/present/Display.h"
@@ -46,7 +47,12 @@ protected:
 
 struct Rgb {
     int r, g, b;
+    bool operator==(const Rgb&) const = default;
 };
+
+inline std::ostream& operator<<(std::ostream& out, Rgb c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 inline Rgb PixelAt(const Screenshot& s, int x, int y) {
     const uint8_t* p = s.At(x, y);

@@ -1,0 +1,42 @@
+#include "engine/present/SpriteCache.h"
+
+#include <stb_image.h>
+
+#include "engine/content/ContentDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/present/Gl.h"
+#include "engine/present/Texture.h"
+
+namespace engine {
+
+SpriteCache::~SpriteCache() {
+    for (auto& [name, sprite] : sprites_)
+        if (sprite.texture) glDeleteTextures(1, &sprite.texture);
+}
+
+const SpriteCache::Sprite* SpriteCache::Find(const ContentDatabase* content, const std::string& name) {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) it = sprites_.emplace(name, Load(content, name)).first;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+SpriteCache::Sprite SpriteCache::Load(const ContentDatabase* content, const std::string& name) {
+    const std::string file = ContentDatabase::FileOf(ContentKind::Sprite, name);
+    auto fail = [&](const std::string& why) {
+        Log::Warning("UI: the sprite '" + name + "' is drawn as its colour: " + why);
+        return Sprite{};
+    };
+    if (!content) return fail("there is no content folder to read " + file + " from");
+    std::string bytes, error;
+    if (!content->ReadFile(file, bytes, error)) return fail(error);
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!pixels)
+        return fail("'" + file + "' is not a picture that can be read (" + stbi_failure_reason() + ")");
+    Sprite s{MakeTexture(width, height, TextureFormat::Rgba, pixels), width, height};
+    stbi_image_free(pixels);
+    return s;
+}
+
+} // namespace engine
