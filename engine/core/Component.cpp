@@ -69,7 +69,9 @@ ComponentSlabs& Slabs() {
 
 } // namespace
 
-void* Component::operator new(std::size_t size) {
+// Kept out of line: where the sanitizer's build hands out ::operator new, a copy inlined beside a
+// component's delete reads to GCC as a mismatched pair.
+[[gnu::noinline]] void* Component::operator new(std::size_t size) {
     if (!kPooled || size > kLargestPooled) return ::operator new(size);
     return Slabs().Take(size);
 }
