@@ -2,6 +2,9 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderWorld.h"
+
 namespace engine {
 
 void TextLabel3D::Reflect(TypeBuilder<TextLabel3D>& t) {
@@ -9,6 +12,14 @@ void TextLabel3D::Reflect(TypeBuilder<TextLabel3D>& t) {
         .Field("color", &TextLabel3D::color)
         .Field("fontSize", &TextLabel3D::fontSize)
         .Method("SetText", &TextLabel3D::SetText);
+}
+
+void TextLabel3D::OnEnable() {
+    RenderWorld::For(gameObject().world()).Add(*this);
+}
+
+void TextLabel3D::OnDisable() {
+    if (RenderWorld* r = RenderWorld::Find(gameObject().world())) r->Remove(*this);
 }
 
 } // namespace engine

@@ -18,6 +18,9 @@ public:
 
     void SetText(std::string value) { text = std::move(value); }
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Reflect(TypeBuilder<TextLabel3D>& t);
 };
 

@@ -16,6 +16,7 @@
 #include "engine/present/ShaderProgram.h"
 #include "engine/present/Texture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -175,12 +176,9 @@ void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, Color
 
 void UiRenderer::WorldLabels(World& world) {
     const Camera* camera = Camera::main();
-    if (!camera || !font_) return;
-    labels_.clear();
-    for (const auto& go : world.objects())
-        if (go->activeInHierarchy()) go->GetComponents(labels_);
-    for (const TextLabel3D* label : labels_) {
-        if (!label->enabled()) continue;
+    const RenderWorld* render = RenderWorld::Find(world);
+    if (!camera || !font_ || !render) return;
+    for (const TextLabel3D* label : render->textLabels()) {
         // The text stands upright at its place, fontSize hundredths of a unit tall, and shrinks
         // with distance as the scene does.
         const Vector3 at = label->transform().position();

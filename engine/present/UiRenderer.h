@@ -14,7 +14,6 @@ class ContentDatabase;
 class Font;
 class Image;
 class ShaderProgram;
-class TextLabel3D;
 class UIRect;
 class World;
 
@@ -65,7 +64,6 @@ private:
     std::vector<float> vertices_;
     std::vector<Batch> batches_;
     std::vector<UIRect*> rects_;
-    std::vector<TextLabel3D*> labels_;
 };
 
 } // namespace engine

@@ -42,6 +42,10 @@ void RenderWorld::Remove(TrailRenderer& trail) {
     Erase(trails_, &trail);
 }
 
+void RenderWorld::Remove(TextLabel3D& label) {
+    Erase(textLabels_, &label);
+}
+
 void RenderWorld::Run(FramePhase, World& world) {
     const TimeState& t = world.time();
     // Simulation calls no game code, so the lists stay put while they are walked; what a finished

@@ -12,14 +12,15 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
+class TextLabel3D;
 class TrailRenderer;
 class QualityLevels;
 class QualityProfile;
 
 enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer };
 
-// The render side of one world: its cameras, mesh renderers and lights (each in the order they were
-// enabled, for a window to draw), the particle systems and trails it simulates at the
+// The render side of one world: its cameras, mesh renderers, lights and text labels (each in the
+// order they were enabled, for a window to draw), the particle systems and trails it simulates at the
 // end of every frame (in game time, after LateUpdate has moved things), and the screen, quality and
 // application settings that Screen, QualitySettings and Application read.
 class RenderWorld : public WorldSystem {
@@ -73,6 +74,9 @@ public:
     void Remove(ParticleSystem& system);
     void Add(TrailRenderer& trail) { trails_.push_back(&trail); }
     void Remove(TrailRenderer& trail);
+    const std::vector<TextLabel3D*>& textLabels() const { return textLabels_; }
+    void Add(TextLabel3D& label) { textLabels_.push_back(&label); }
+    void Remove(TextLabel3D& label);
 
     static constexpr SystemId kId = SystemId::Render;
     static constexpr PhaseSet kPhases = PhaseBit(FramePhase::EndOfFrame);
@@ -84,6 +88,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<ParticleSystem*> particles_;
     std::vector<TrailRenderer*> trails_;
+    std::vector<TextLabel3D*> textLabels_;
 };
 
 } // namespace engine
