@@ -4,9 +4,19 @@
 #include <cstdio>
 
 #include "engine/audio/AudioWorld.h"
+#include "game/app/Utilitiess.h"
 #include "game/ui/UIManager.h"
 
 namespace game::test {
+
+namespace {
+// Scenes with a connectivity notice would otherwise check a public address: every game test is
+// offline unless it pins another answer itself (and gives this one back).
+struct Offline : ::testing::Environment {
+    void SetUp() override { Utilitiess::SetFixedAnswer(false); }
+};
+[[maybe_unused]] ::testing::Environment* const kOffline = ::testing::AddGlobalTestEnvironment(new Offline);
+} // namespace
 
 UIManager* GameFixture::Hud() {
     return engine::FindObjectOfType<UIManager>();

@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "engine/platform/FixedLocalClock.h"
 #include "engine/platform/HeadlessAnalytics.h"
@@ -143,13 +147,51 @@ TEST_F(RetentionFixture, TheConnectivityNoticeHidesWhileOnline) {
     Utilitiess::SetFixedAnswer(true);
     tw.Step();
     EXPECT_FALSE(notice->activeSelf());
-    Utilitiess::SetFixedAnswer(std::nullopt);
+    Utilitiess::SetFixedAnswer(false);
 }
 
-TEST(Connectivity, NoNetworkIsAnAnswer) {
-    // A closed port on this machine refuses at once; a documentation address goes nowhere.
-    EXPECT_FALSE(Utilitiess::CanConnect("127.0.0.1", 9, 300));
-    EXPECT_FALSE(Utilitiess::CanConnect("192.0.2.1", 80, 300));
+// A listening socket on a free loopback port; backlog 0 so that once one connection waits
+// unaccepted, the next one's handshake goes unanswered.
+struct LoopbackListener {
+    int fd = -1;
+    int port = 0;
+    explicit LoopbackListener(int backlog) {
+        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&a), n) != 0 || listen(fd, backlog) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            return;
+        port = ntohs(a.sin_port);
+    }
+    ~LoopbackListener() { Close(); }
+    void Close() {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+};
+
+// Every check stays on this machine: a port that answers, one that refuses, one that never answers.
+TEST(Connectivity, AnswersFromLoopback) {
+    LoopbackListener open(8);
+    ASSERT_GT(open.port, 0);
+    EXPECT_TRUE(Utilitiess::CanConnect("127.0.0.1", open.port, 1000));
+
+    LoopbackListener closed(8);
+    const int closedPort = closed.port;
+    closed.Close();
+    EXPECT_FALSE(Utilitiess::CanConnect("127.0.0.1", closedPort, 1000));
+
+    LoopbackListener full(0);
+    ASSERT_GT(full.port, 0);
+    // Fill the accept queue; whatever connects past it is left waiting for the handshake.
+    int filled = 0;
+    while (filled < 4 && Utilitiess::CanConnect("127.0.0.1", full.port, 200)) ++filled;
+    EXPECT_LT(filled, 4) << "the loopback queue never filled";
+    EXPECT_FALSE(Utilitiess::CanConnect("127.0.0.1", full.port, 200));
+
     EXPECT_FALSE(Utilitiess::CanConnect("not an address", 80, 300));
 }
 
