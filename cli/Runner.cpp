@@ -36,8 +36,7 @@
 #include "engine/render/Application.h"
 #include "game/GameTypes.h"
 #include "game/app/Utilitiess.h"
-#include "game/data/GameDatas.h"
-#include "game/data/ZunoPrefab.h"
+#include "game/data/StartOperations.h"
 #include "game/level/GameManager.h"
 
 namespace zuno {
@@ -118,31 +117,6 @@ std::unique_ptr<engine::Window> OpenWindow(const PlayOptions& o, bool& failed) {
     return nullptr;
 }
 
-// --level: trying a level never moves the player's progress on or back. The stored level and
-// random flag as the first frame finds them are put back after every frame.
-class KeptProgress {
-public:
-    explicit KeptProgress(bool keep) : keep_(keep) {}
-    void AfterFrame() {
-        if (!keep_) return;
-        if (!data_) {
-            const game::ZunoPrefab* root = FindObjectOfType<game::ZunoPrefab>();
-            if (!root || !root->gameData) return;
-            data_ = root->gameData;
-            level_ = data_->levelInd;
-            random_ = data_->randomizeLevel;
-        }
-        data_->levelInd = level_;
-        data_->randomizeLevel = random_;
-    }
-
-private:
-    bool keep_;
-    std::shared_ptr<game::GameDatas> data_;
-    int level_ = 0;
-    bool random_ = false;
-};
-
 } // namespace
 
 int Play(const PlayOptions& o) {
@@ -202,12 +176,14 @@ int Play(const PlayOptions& o) {
         Log::RemoveSink(&console);
         return 1;
     }
+    // --level: trying levels never moves the player's progress on or back.
     game::GameManager::levelToStart = o.level;
+    game::GameManager::chosenLevels = o.level > 0;
+    game::StartOperations::keepStoredProgress = o.level > 0;
     if (!SceneManager::For(world).LoadSceneNow(scene)) {
         Log::RemoveSink(&console);
         return 1;
     }
-    KeptProgress kept(o.level > 0);
     Autoplay bot(o.levels);
     ArenaAutoplay arenaBot(o.seed);
     RangeBot rangeBot;
@@ -222,7 +198,6 @@ int Play(const PlayOptions& o) {
             if ((closed = display->closed())) break;
         }
         world.Step();
-        kept.AfterFrame();
         if (o.autoplay) {
             arenaBot.AfterFrame();
             rangeBot.AfterFrame();

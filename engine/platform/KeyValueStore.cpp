@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -123,7 +124,19 @@ struct KeyValueStore::Impl {
     // The failure the last save logged; cleared by any change, so only a changed save logs again.
     std::string reportedFailure;
 
-    ~Impl() { Close(); }
+    // What a background commit is writing, and its outcome. Only the commit's thread touches the
+    // database while it runs; the game's thread keeps to the values and pending maps above.
+    struct Batch {
+        std::map<std::string, std::optional<Value>> changes;
+        bool clear = false;
+    };
+    Batch inFlight;
+    std::future<std::optional<std::string>> running;
+
+    ~Impl() {
+        Wait();
+        Close();
+    }
 
     void Close() {
         upsert.Finalize();
@@ -453,11 +466,11 @@ struct KeyValueStore::Impl {
         return Step(erase.get());
     }
 
-    // Writes every pending change in one transaction; returns the reason on failure.
-    std::optional<std::string> Commit() {
+    // Writes a batch of changes in one transaction; returns the reason on failure.
+    std::optional<std::string> Commit(const Batch& batch) {
         int rc = Exec("BEGIN IMMEDIATE");
-        if (rc == SQLITE_OK && clearPending) rc = Step(clear.get());
-        for (auto it = pending.begin(); rc == SQLITE_OK && it != pending.end(); ++it)
+        if (rc == SQLITE_OK && batch.clear) rc = Step(clear.get());
+        for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it)
             rc = it->second ? Write(it->first, *it->second) : Remove(it->first);
         if (rc == SQLITE_OK) rc = Exec("COMMIT");
         if (rc == SQLITE_OK) return std::nullopt;
@@ -470,6 +483,54 @@ struct KeyValueStore::Impl {
         Changed(key);
         values[key] = value;
         pending[key] = std::move(value);
+    }
+
+    // Takes the pending changes out for a commit.
+    Batch TakePending() {
+        Batch batch{std::move(pending), clearPending};
+        pending.clear();
+        clearPending = false;
+        return batch;
+    }
+
+    // A commit that failed gives its changes back, under whatever changed since.
+    void GiveBack(Batch batch) {
+        if (clearPending) return;
+        for (auto& [key, value] : pending) batch.changes[key] = std::move(value);
+        pending = std::move(batch.changes);
+        clearPending = batch.clear;
+    }
+
+    // The outcome of a commit: nothing on success, else the failure logged once and its changes
+    // kept for the next save.
+    KeyValueStore::SaveResult Settle(Batch batch, const std::optional<std::string>& failure) {
+        if (!failure) {
+            reportedFailure.clear();
+            return {};
+        }
+        GiveBack(std::move(batch));
+        const size_t changes = pending.size() + (clearPending ? 1 : 0);
+        std::string error = file.string() + ": save failed: " + *failure;
+        if (error != reportedFailure)
+            Log::Error(error + " (" + std::to_string(changes) + (changes == 1 ? " change" : " changes") +
+                       " kept for the next save)");
+        reportedFailure = error;
+        return {false, error};
+    }
+
+    bool HasPending() const { return clearPending || !pending.empty(); }
+
+    // Waits for a background commit and settles it.
+    KeyValueStore::SaveResult Wait() {
+        if (!running.valid()) return {};
+        std::optional<std::string> failure = running.get();
+        return Settle(std::exchange(inFlight, {}), failure);
+    }
+
+    // Commits a batch where there is a file to commit to; a store in memory only has nothing to write.
+    std::optional<std::string> WriteBatch(const Batch& batch) {
+        if (!unavailable.empty()) return unavailable;
+        return db ? Commit(batch) : std::nullopt;
     }
 
     // A write replaces whatever row the file holds under the key, readable or not.
@@ -571,29 +632,38 @@ void KeyValueStore::DeleteAll() {
 }
 
 bool KeyValueStore::HasPendingChanges() const {
-    return impl->clearPending || !impl->pending.empty();
+    return impl->HasPending() || impl->running.valid();
 }
 
 KeyValueStore::SaveResult KeyValueStore::Save() {
-    if (!HasPendingChanges()) return {};
-    std::optional<std::string> failure;
-    if (!impl->unavailable.empty())
-        failure = impl->unavailable;
-    else if (impl->db)
-        failure = impl->Commit();
-    if (!failure) {
-        impl->pending.clear();
-        impl->clearPending = false;
-        impl->reportedFailure.clear();
-        return {};
+    SaveResult earlier = impl->Wait();
+    if (!impl->HasPending()) return earlier;
+    Impl::Batch batch = impl->TakePending();
+    const std::optional<std::string> failure = impl->WriteBatch(batch);
+    return impl->Settle(std::move(batch), failure);
+}
+
+void KeyValueStore::SaveInBackground() {
+    impl->Wait();
+    if (!impl->HasPending()) return;
+    // Nothing to wait for without a file.
+    if (!impl->unavailable.empty() || !impl->db) {
+        Save();
+        return;
     }
-    const size_t changes = impl->pending.size() + (impl->clearPending ? 1 : 0);
-    std::string error = impl->file.string() + ": save failed: " + *failure;
-    if (error != impl->reportedFailure)
-        Log::Error(error + " (" + std::to_string(changes) + (changes == 1 ? " change" : " changes") +
-                   " kept for the next save)");
-    impl->reportedFailure = error;
-    return {false, error};
+    impl->inFlight = impl->TakePending();
+    Impl* store = impl.get();
+    impl->running = std::async(std::launch::async, [store] { return store->Commit(store->inFlight); });
+}
+
+void KeyValueStore::Poll() {
+    if (impl->running.valid() && impl->running.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        impl->Wait();
+}
+
+bool KeyValueStore::saving() const {
+    return impl->running.valid() &&
+           impl->running.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 nlohmann::ordered_json KeyValueStore::ToJson() const {

@@ -70,6 +70,16 @@ public:
     // returned, and the changes stay pending for the next save. The reason is logged once: a
     // retry with nothing changed since that fails the same way is not logged again.
     SaveResult Save();
+    // Starts committing every pending change on a thread of its own and returns at once, so that
+    // no frame waits for the disk. Reads and writes go on meanwhile; a later Save() or the store's
+    // end waits for the commit first. A failed commit keeps its changes for the next save and is
+    // logged (as Save() logs) by the next Poll() or Save().
+    void SaveInBackground();
+    // Takes in a background commit that has finished: logs its failure. Cheap; call once a frame.
+    void Poll();
+    // Whether a background commit is still running.
+    bool saving() const;
+    // Changes that are not yet known to be on disk (those of a running commit included).
     bool HasPendingChanges() const;
 
     // Every key with its value, sorted by key. Non-finite floats come out as null.

@@ -26,6 +26,8 @@ void StartOperations::Awake() {
         return;
     }
     Load();
+    loadedLevelInd_ = gameData->levelInd;
+    loadedRandomizeLevel_ = gameData->randomizeLevel;
     gameData->lastLoginTime = Format(Platform::localClock().Now(), "yyyyMMddHHmmss");
     gameData->sessionSeconds = 0;
     gameData->secretButtonClickCount = 0;
@@ -131,6 +133,8 @@ void StartOperations::FirstRun(GameDatas& d) const {
 }
 
 void StartOperations::Update() {
+    // A save started at a level's end reports how it went on this thread.
+    Platform::store().Poll();
     if (!gameData) return;
     const float dt = Time::deltaTime();
     gameData->sessionSeconds += dt;
@@ -152,8 +156,23 @@ void StartOperations::OnApplicationQuit() {
 void StartOperations::Save() {
     if (!gameData) return;
     KeyValueStore& store = Platform::store();
-    store.SetString(kRecordKey, ToJson(*gameData));
+    store.SetString(kRecordKey, Stored());
     store.Save();
+}
+
+void StartOperations::SaveProgress() {
+    if (!gameData) return;
+    KeyValueStore& store = Platform::store();
+    store.SetString(kRecordKey, Stored());
+    store.SaveInBackground();
+}
+
+std::string StartOperations::Stored() const {
+    if (!keepStoredProgress) return ToJson(*gameData);
+    GameDatas kept = *gameData;
+    kept.levelInd = loadedLevelInd_;
+    kept.randomizeLevel = loadedRandomizeLevel_;
+    return ToJson(kept);
 }
 
 } // namespace game

@@ -11,7 +11,8 @@
 namespace game {
 
 // Loads the player data when it is created, counts play time, and saves the record when the
-// application pauses or quits, and at no other time.
+// application pauses or quits, and when a level ends or pays a reward, so that a crash never costs
+// the player a finished level.
 class StartOperations : public engine::Component {
 public:
     std::shared_ptr<GameDatas> gameData;
@@ -21,6 +22,12 @@ public:
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+
+    // Saves the record without making a frame wait for the disk (the commit runs beside the game).
+    void SaveProgress();
+    // A run that tries levels out: every save keeps the level reached and the random flag as they
+    // were loaded, whatever the levels played meanwhile.
+    static inline bool keepStoredProgress = false;
 
     static constexpr const char* kRecordKey = "GameDatas";
     // A stored record that could not be read is kept under this key followed by ".1", ".2", ...
@@ -38,6 +45,12 @@ private:
     // Keeps a text that could not be read; sets where to its key, or to why it was not kept.
     bool KeepUnreadable(const std::string& text, std::string& where) const;
     void Save();
+    // The record as the store keeps it.
+    std::string Stored() const;
+
+    // The progress as it was loaded, for a run that keeps it.
+    int loadedLevelInd_ = 1;
+    bool loadedRandomizeLevel_ = false;
 
     // The part of the frame times that rounding left out of totalSeconds, taken back with the next
     // frame, so that years of frames still add up to the millisecond.

@@ -23,6 +23,7 @@
 #include "game/camera/CameraFOVLerp.h"
 #include "game/camera/CameraFollow.h"
 #include "game/camera/CameraSmoothFollowZuno.h"
+#include "game/data/StartOperations.h"
 #include "game/data/ZunoPrefab.h"
 #include "game/level/CameraSetup.h"
 #include "game/level/EventingScript.h"
@@ -129,6 +130,14 @@ StageZuno* GameManager::CurrentStage() {
     return &lm->stages[static_cast<size_t>(lm->stageIndex)];
 }
 
+void GameManager::ResetShared() {
+    levelFinished = false;
+    isQuitting_ = false;
+    levelToStart = 0;
+    chosenLevels = false;
+    StartOperations::keepStoredProgress = false;
+}
+
 void GameManager::LevelStart() {
     World& world = World::Current();
     gameState_ = GameType::GameState::GAME;
@@ -158,10 +167,16 @@ void GameManager::LevelStart() {
     _gameUIManager = FindObjectOfType<UIManager>();
     if (UIManager* hud = _gameUIManager.get()) hud->_gameManager = this;
 
+    // As the last level end left it: the next level, the same again or a random one.
+    const int chosen = root->currentLevelInd;
     root->currentLevelInd = data.levelInd;
     if (levelToStart > 0) {
         root->currentLevelInd = levelToStart;
         levelToStart = 0;
+    } else if (chosenLevels && chosen >= 1) {
+        // Past the last level the game goes on at random, as it does on the saved progress.
+        root->currentLevelInd =
+            chosen <= levelCount ? chosen : Random::Range(config.minRandomLevelStart, levelCount + 1);
     } else if (data.randomizeLevel) {
         root->currentLevelInd = Random::Range(config.minRandomLevelStart, levelCount + 1);
     }

@@ -76,8 +76,11 @@ public:
     bool test = false;
     static inline bool levelFinished = false;
     // A level number of the level order to play at the next level start instead of the saved
-    // one, leaving the saved progress as it is; 0: none. Used once.
+    // one; 0: none. Used once.
     static inline int levelToStart = 0;
+    // A run that tries levels out: after the first, each level start plays the level the last
+    // level end chose (the next one, the same again, a random one) instead of the saved one.
+    static inline bool chosenLevels = false;
     // Cameras found at level start, the gold-puff pool and the damage bar.
     engine::Ref<CameraFOVLerp> cameraFovLerp;
     engine::Ref<CameraSmoothFollowZuno> cameraSmoothFollowZuno;
@@ -122,11 +125,7 @@ public:
     static void QuitControl(const std::function<void()>& action);
     static bool isQuittingNow() { return isQuitting_; }
     // A new application run: the shared flags start over.
-    static void ResetShared() {
-        levelFinished = false;
-        isQuitting_ = false;
-        levelToStart = 0;
-    }
+    static void ResetShared();
 
     static void Reflect(engine::TypeBuilder<GameManager>& t);
 

@@ -191,6 +191,8 @@ private:
     // The failed level's rewards, shown as claimed, once a level end; null when already granted.
     const DynamicConfig* FailedRewardsToGrant();
     GameDatas* Data();
+    // What a level end or a granted reward changed reaches the save at once, behind the panels.
+    void SaveProgress();
     engine::Routine HideLevelIdAfter();
     engine::Routine ShowLevelCompletedPanel();
     engine::Routine ShowGameOverPanel();

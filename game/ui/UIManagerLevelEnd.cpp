@@ -5,6 +5,7 @@
 #include "game/audio/MakeNoiseZuno.h"
 #include "game/audio/VibrationController.h"
 #include "game/camera/CamSlowMotionDelay.h"
+#include "game/data/StartOperations.h"
 #include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelManagerSimple.h"
@@ -55,6 +56,11 @@ void UIManager::LevelCompleted() {
     const int levelNumber = root ? root->currentLevelInd : 0;
     const int stageNumber = gm && gm->_levelManager ? gm->_levelManager->stageIndex : 0;
     SendSDKEvents(true, levelNumber, stageNumber);
+    SaveProgress();
+}
+
+void UIManager::SaveProgress() {
+    if (StartOperations* save = FindObjectOfType<StartOperations>()) save->SaveProgress();
 }
 
 Routine UIManager::ShowLevelCompletedPanel() {
@@ -96,6 +102,7 @@ void UIManager::GameOver(int colorInd) {
     offerGranted_ = false;
     if (gameObject().activeInHierarchy()) StartCoroutine(ShowGameOverPanel());
     SendSDKEvents(false, 0, 0);
+    SaveProgress();
 }
 
 Routine UIManager::ShowGameOverPanel() {
@@ -145,6 +152,7 @@ void UIManager::DoubleOfferEarned() {
         gm->UpdateCoinCount();
         data->coinCount += gm->_videoBonusCoinCount;
     }
+    SaveProgress();
 }
 
 void UIManager::GameOverClaim() {
@@ -183,6 +191,7 @@ void UIManager::GameOverClaimEarned() {
     gm->UpdateGemCount();
     data->coinCount += rewards.LevelFailedCC;
     data->gemCount += rewards.LevelFailedGC;
+    SaveProgress();
 }
 
 void UIManager::GameOverClaimX2Earned() {
@@ -196,6 +205,7 @@ void UIManager::GameOverClaimX2Earned() {
     ui::SetText(levelCompletedGameOverCoinCountText, Plus(2 * rewards.LevelFailedCC));
     ui::SetText(levelCompletedGameOverGemCountText, Plus(2 * rewards.LevelFailedGC));
     gm->UpdateCoinCount();
+    SaveProgress();
 }
 
 void UIManager::StopForSceneChange() {

@@ -378,6 +378,30 @@ TEST(Cli, ASignalQuitsTheRunAsClosingTheGameDoes) {
     }
 }
 
+// Killed outright (a crash, the system out of memory) after a won level, the game keeps the level:
+// each level end is saved as it happens, not at the next pause or quit.
+TEST(Cli, AKilledRunKeepsEveryLevelItFinished) {
+    engine::test::TempDir data;
+    Running run({"play", "--autoplay", "--levels", "6", "--seed", "3", "--content", kContent, "--data-dir",
+                 data.path().string()});
+    ASSERT_TRUE(run.ReadUntil("autoplay: level 2 won")) << run.output;
+    // The save runs beside the frames; it lands while the run goes on to the next level.
+    int reached = 0;
+    for (int tries = 0; tries < 200 && reached < 3; ++tries) {
+        usleep(50'000);
+        auto store = engine::KeyValueStore::OpenReadOnly(data.path());
+        if (auto record = store->FindString("GameDatas"))
+            reached = engine::Json::parse(*record)["levelInd"].get<int>();
+    }
+    kill(run.pid, SIGKILL);
+    run.Wait();
+    EXPECT_EQ(run.output.find("Ran "), std::string::npos) << "killed before it quit: " << run.output;
+    CliRun prefs = Cli("prefs --data-dir " + data.path().string());
+    ASSERT_EQ(prefs.status, 0) << prefs.out;
+    auto saved = engine::Json::parse(engine::Json::parse(prefs.out)["GameDatas"].get<std::string>());
+    EXPECT_GE(saved["levelInd"].get<int>(), 3) << prefs.out;
+}
+
 TEST(Cli, AutoplayWinsTheShippedFirstLevelThroughItsStageEvents) {
     engine::test::TempDir data;
     CliRun r = Cli("play --scene Level --seconds 20 --autoplay --strict --content " + kContent +

@@ -15,6 +15,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <thread>
 #include <variant>
 
 #include <signal.h>
@@ -524,6 +525,51 @@ TEST_F(StoreFileTest, FailedSaveReportsOnceAndKeepsChangesForTheNextSave) {
     EXPECT_TRUE(store->Save().ok);
     EXPECT_FALSE(store->HasPendingChanges());
     EXPECT_EQ(Open()->ToJson().dump(), R"({"a":2,"b":"newer"})");
+}
+
+TEST_F(StoreFileTest, ABackgroundSaveCommitsWhileTheGameGoesOn) {
+    auto store = Open();
+    store->SetInt("a", 1);
+    store->SetString("b", "first");
+    store->SaveInBackground();
+    EXPECT_TRUE(store->HasPendingChanges()) << "not on disk until the commit is known to be done";
+    // The game reads and writes on while the commit runs; what changes now waits for the next save.
+    store->SetString("b", "second");
+    EXPECT_EQ(store->GetString("b"), "second");
+    while (store->saving()) std::this_thread::yield();
+    store->Poll();
+    EXPECT_EQ(Open()->ToJson().dump(), R"({"a":1,"b":"first"})");
+    EXPECT_TRUE(store->HasPendingChanges());
+    ASSERT_TRUE(store->Save().ok);
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(Open()->ToJson().dump(), R"({"a":1,"b":"second"})");
+
+    // A store closed with a commit running finishes it first.
+    store->SetInt("a", 2);
+    store->SaveInBackground();
+    store.reset();
+    EXPECT_EQ(Open()->ToJson().dump(), R"({"a":2,"b":"second"})");
+}
+
+TEST_F(StoreFileTest, AFailedBackgroundSaveIsLoggedAndItsChangesKept) {
+    auto store = Open();
+    store->SetInt("a", 1);
+    store->SetInt("kept", 1);
+    const fs::path journal = dir / "prefs.db-journal";
+    fs::create_directory(journal);
+    CapturedLog log;
+    store->SaveInBackground();
+    // Changed while the commit fails: the newer value wins over the one given back.
+    store->SetInt("a", 2);
+    while (store->saving()) std::this_thread::yield();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << "logged on the game's thread, at the next poll";
+    store->Poll();
+    ASSERT_EQ(log.Count(LogLevel::Error), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("prefs.db: save failed", LogLevel::Error));
+    EXPECT_TRUE(store->HasPendingChanges());
+    fs::remove(journal);
+    ASSERT_TRUE(store->Save().ok);
+    EXPECT_EQ(Open()->ToJson().dump(), R"({"a":2,"kept":1})");
 }
 
 TEST_F(StoreFileTest, UnusableFolderKeepsValuesInMemoryAndEverySaveFails) {

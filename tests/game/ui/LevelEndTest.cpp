@@ -1,8 +1,13 @@
+#include <functional>
 #include <map>
+#include <thread>
 
 #include "engine/core/Random.h"
 #include "engine/platform/HeadlessReviewPrompt.h"
 #include "engine/platform/Platform.h"
+#include "engine/reflect/JsonRecord.h"
+#include "engine/testing/StoreFiles.h"
+#include "game/data/StartOperations.h"
 #include "game/level/LevelManagerSimple.h"
 #include "game/player/ZunoPlayerController.h"
 #include "tests/game/ui/ShippedUi.h"
@@ -219,6 +224,74 @@ TEST_F(LevelEnd, ContinueReloadsTheLevelAtTheStageReached) {
     tw.Step();
     EXPECT_EQ(again->_levelManager->stageIndex, 1);
     EXPECT_EQ(Root()->levelRestartCount, 1) << "a restart keeps the count";
+}
+
+// What the store's file holds for the player, once any save under way has landed.
+engine::Json SavedRecord(const std::filesystem::path& dir) {
+    while (engine::Platform::store().saving()) std::this_thread::yield();
+    auto saved = engine::KeyValueStore::OpenReadOnly(dir)->FindString(StartOperations::kRecordKey);
+    return saved ? engine::Json::parse(*saved) : engine::Json();
+}
+
+// A crash right after a level end, or after a granted reward, keeps them: each is saved at once,
+// without waiting for a pause or the quit.
+TEST_F(LevelEnd, EveryLevelEndAndGrantedRewardIsSavedAtOnce) {
+    struct Case {
+        const char* scene;
+        std::function<void(UIManager&)> act;
+    } cases[] = {
+        {"Level", [](UIManager& ui) { ui.LevelCompleted(); }},
+        {"Level",
+         [](UIManager& ui) {
+             ui.LevelCompleted();
+             ui.DoubleOfferEarned();
+         }},
+        {"LevelLoss", [](UIManager& ui) { ui.GameOver(1); }},
+        {"LevelLoss",
+         [](UIManager& ui) {
+             ui.GameOver(1);
+             ui.GameOverClaimEarned();
+         }},
+        {"LevelLoss",
+         [](UIManager& ui) {
+             ui.GameOver(1);
+             ui.GameOverClaimX2Earned();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        engine::test::TempDir data;
+        engine::Platform::SetStore(engine::KeyValueStore::Open(data.path()));
+        Start(c.scene);
+        Root()->currentLevelInd = 1;
+        gm->_collectedGemCount = 2;
+        gm->UpdateGemCount();
+        c.act(*hud);
+        EXPECT_EQ(SavedRecord(data.path()).dump(), engine::Json::parse(engine::ToJson(Data())).dump());
+    }
+}
+
+// A run that tries levels out plays on from the level it started at, and the save keeps the
+// progress it had.
+TEST_F(LevelEnd, NextLevelAfterAChosenLevelIsTheOneAfterItAndTheSavedProgressStays) {
+    engine::test::TempDir data;
+    engine::Platform::SetStore(engine::KeyValueStore::Open(data.path()));
+    GameManager::levelToStart = 3;
+    GameManager::chosenLevels = true;
+    StartOperations::keepStoredProgress = true;
+    Start();
+    EXPECT_EQ(Root()->currentLevelInd, 3);
+    hud->LevelCompleted();
+    EXPECT_EQ(SavedRecord(data.path())["levelInd"], 1);
+    hud->NextLevelExecute();
+    tw.StepSeconds(1); // through the fade
+    EXPECT_EQ(Root()->currentLevelInd, 4);
+    hud->RetryLevelExecute();
+    tw.StepSeconds(1);
+    EXPECT_EQ(Root()->currentLevelInd, 4) << "a retry plays the same level";
+    tw.world().SendApplicationQuit();
+    EXPECT_EQ(SavedRecord(data.path())["levelInd"], 1);
+    EXPECT_EQ(SavedRecord(data.path())["randomizeLevel"], false);
 }
 
 } // namespace
