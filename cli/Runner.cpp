@@ -211,7 +211,11 @@ int Play(const PlayOptions& o) {
     }
     const int quitSignal = QuitSignals::received();
     if (quitSignal) Log::Info(std::string("Quitting on ") + QuitSignals::Name(quitSignal));
-    if (closed) Log::Info("Quitting: the window was closed");
+    const std::string lost = display ? display->lost() : "";
+    if (!lost.empty())
+        Log::Warning("Quitting: " + lost);
+    else if (closed)
+        Log::Info("Quitting: the window was closed");
     world.SendApplicationQuit();
     // Whatever the quit event left unsaved; a save that just failed is not reported twice.
     Platform::store().Save();
@@ -240,6 +244,7 @@ int Play(const PlayOptions& o) {
     if (o.strict && errors > 0) std::fprintf(stderr, "zuno: %" PRId64 " error(s) were logged\n", errors);
     // As a shell reports a program the signal ended, though this one quit cleanly.
     if (quitSignal) return 128 + quitSignal;
+    if (!lost.empty()) return kDisplayLostExit;
     return failed ? 1 : 0;
 }
 

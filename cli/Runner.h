@@ -45,6 +45,9 @@ struct PlayOptions {
 // "YYYYMMDDhhmmss", a real date and time.
 std::optional<engine::LocalDateTime> ParseLocalTime(const std::string& text);
 
+// The exit of a run whose display went away under its window (the game saved and quit).
+constexpr int kDisplayLostExit = 3;
+
 // Runs the game, in a window or headless, and prints the engine log with frame and game-time
 // prefixes.
 int Play(const PlayOptions& options);

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputWorld.h"
 #include "engine/present/DebugOverlay.h"
+#include "engine/present/DisplayLoss.h"
 #include "engine/present/Gl.h"
 #include "engine/present/PresentWorld.h"
 #include "engine/present/SceneRenderer.h"
@@ -25,6 +26,7 @@ std::unique_ptr<Display> Display::Open(World& world, const WindowOptions& option
 std::unique_ptr<Display> Display::Open(World& world, std::unique_ptr<Window> window) {
     std::unique_ptr<Display> d(new Display(world));
     d->window_ = std::move(window);
+    DisplayLoss::Watch(d->window_->handle());
     d->scene_ = std::make_unique<SceneRenderer>();
     d->ui_ = std::make_unique<UiRenderer>();
     d->overlay_ = std::make_unique<DebugOverlay>(*d->window_);
@@ -39,7 +41,9 @@ Display::~Display() {
     overlay_.reset();
     ui_.reset();
     scene_.reset();
+    if (!DisplayLoss::reason().empty()) window_->Abandon();
     window_.reset();
+    DisplayLoss::Forget();
 }
 
 void Display::UpdateSize() {
@@ -101,6 +105,10 @@ bool Display::PumpEvents() {
         input_.Translate(e, translated_);
         for (InputEvent& ie : translated_) input.Queue(std::move(ie));
     }
+    if (lost_.empty() && !DisplayLoss::reason().empty()) {
+        lost_ = DisplayLoss::reason();
+        closed_ = true;
+    }
     return !closed_;
 }
 
@@ -113,6 +121,8 @@ void Display::RequestScreenshot(int64_t frame, std::filesystem::path path) {
 }
 
 void Display::Present(World& world) {
+    // Nothing to draw on once the display is gone; the frame loop quits at the next events.
+    if (!DisplayLoss::reason().empty()) return;
     const int w = window_->width(), h = window_->height();
     scene_->Draw(world, w, h);
     ui_->Draw(world, w, h);

@@ -35,6 +35,8 @@ public:
     // Sleeps until the window receives something or the time is up; for a paused game.
     void WaitForEvents(int milliseconds);
     bool closed() const { return closed_; }
+    // Why the display went away under the window (it counts as closed then), or empty.
+    const std::string& lost() const { return lost_; }
     // Lost focus: the application is paused and the world should not step.
     bool paused() const { return paused_; }
 
@@ -74,6 +76,7 @@ private:
     Screenshot lastFrame_;
     bool keepFrames_ = false;
     bool closed_ = false;
+    std::string lost_;
     bool paused_ = false;
 };
 

@@ -50,9 +50,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 }
 
 Window::~Window() {
+    if (abandoned_) return;
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(kSubsystems);
+}
+
+void Window::Abandon() {
+    abandoned_ = true;
 }
 
 int Window::width() const {

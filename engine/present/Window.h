@@ -30,6 +30,9 @@ public:
     int width() const;
     int height() const;
     void Swap();
+    // The display went away: closing the window would wait for a server that never answers, so
+    // the window and its context are left to the process's end.
+    void Abandon();
 
     SDL_Window* handle() const { return window_; }
     void* glContext() const { return context_; }
@@ -39,6 +42,7 @@ private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    bool abandoned_ = false;
 };
 
 } // namespace engine

@@ -742,18 +742,17 @@ std::string NoWindowsBecause() {
 #endif
 }
 
-// Asks every window of a program on the display to close, as a close button does; false when there
-// is none yet.
-bool CloseWindowsOn(const std::string& display) {
+// Does `act` to the first window of a program on the display (one that names its process); false
+// when there is none yet.
+bool OnGameWindow(const std::string& display, const std::function<void(::Display*, ::Window)>& act) {
     ::Display* x = XOpenDisplay(display.c_str());
     if (!x) return false;
-    Atom pidAtom = XInternAtom(x, "_NET_WM_PID", True), protocols = XInternAtom(x, "WM_PROTOCOLS", False),
-         del = XInternAtom(x, "WM_DELETE_WINDOW", False);
-    bool sent = false;
+    Atom pidAtom = XInternAtom(x, "_NET_WM_PID", True);
+    bool found = false;
     ::Window root = DefaultRootWindow(x), parent = 0, *children = nullptr;
     unsigned count = 0;
     if (pidAtom != None && XQueryTree(x, root, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !sent; ++i) {
+        for (unsigned i = 0; i < count && !found; ++i) {
             Atom type = None;
             int format = 0;
             unsigned long items = 0, after = 0;
@@ -761,22 +760,30 @@ bool CloseWindowsOn(const std::string& display) {
             if (XGetWindowProperty(x, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
                                    &after, &data) == Success &&
                 data && items == 1) {
-                XEvent e{};
-                e.xclient.type = ClientMessage;
-                e.xclient.window = children[i];
-                e.xclient.message_type = protocols;
-                e.xclient.format = 32;
-                e.xclient.data.l[0] = static_cast<long>(del);
-                e.xclient.data.l[1] = CurrentTime;
-                XSendEvent(x, children[i], False, NoEventMask, &e);
-                sent = true;
+                act(x, children[i]);
+                found = true;
             }
             if (data) XFree(data);
         }
         if (children) XFree(children);
     }
+    XSync(x, False);
     XCloseDisplay(x);
-    return sent;
+    return found;
+}
+
+// Asks the game's window to close, as a close button does.
+bool CloseWindowsOn(const std::string& display) {
+    return OnGameWindow(display, [](::Display* x, ::Window w) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, w, False, NoEventMask, &e);
+    });
 }
 
 TEST(CliWindow, WithoutADisplayAWindowIsRefusedInOneLineAndPlayRunsHeadless) {
@@ -864,6 +871,58 @@ TEST(CliWindow, ClosingTheWindowQuitsWithTheSaveWritten) {
     CliRun prefs = Cli("prefs --data-dir " + data.path().string());
     ASSERT_EQ(prefs.status, 0) << prefs.out;
     EXPECT_TRUE(engine::Json::parse(prefs.out).contains("GameDatas")) << prefs.out;
+}
+
+// The display going away under the game (its server ended, another program destroying the window)
+// is a quit as well: the save is written, and the exit says why.
+TEST(CliWindow, ALostDisplayQuitsWithTheSaveWritten) {
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string& number)> lose;
+        const char* line;
+    } cases[] = {
+        {"the server ends",
+         [](const std::string& number) {
+             std::ifstream lock("/tmp/.X" + number + "-lock");
+             pid_t server = 0;
+             return lock >> server && server > 0 && kill(server, SIGTERM) == 0;
+         },
+         "Quitting: the connection to the display was lost"},
+        {"the window is destroyed",
+         [](const std::string& number) {
+             return OnGameWindow(":" + number, [](::Display* x, ::Window w) { XDestroyWindow(x, w); });
+         },
+         "Quitting: the window was destroyed"},
+    };
+    int offset = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::test::TempDir data;
+        // A server of the test's own (xvfb-run would report its own end, not the game's).
+        const std::string number = std::to_string(300 + (getpid() + 7 * ++offset) % 600);
+        const pid_t server = fork();
+        if (server == 0) {
+            execlp("Xvfb", "Xvfb", (":" + number).c_str(), "-nolisten", "tcp", "-screen", "0", "640x1024x24",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + number); ++i) usleep(50000);
+        Running run({"play", "--window", "--scene", "Level", "--content", kContent, "--data-dir",
+                     data.path().string()},
+                    {"env", "DISPLAY=:" + number, "SDL_AUDIODRIVER=dummy"});
+        ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
+        bool lost = false;
+        for (int i = 0; i < 100 && !(lost = c.lose(number)); ++i) usleep(50000);
+        ASSERT_TRUE(lost) << "could not take the display away";
+        EXPECT_EQ(run.Wait(), 3) << run.output;
+        ExpectInOrder(run.output, {c.line, "Ran "});
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        CliRun prefs = Cli("prefs --data-dir " + data.path().string());
+        ASSERT_EQ(prefs.status, 0) << prefs.out;
+        EXPECT_TRUE(engine::Json::parse(prefs.out).contains("GameDatas")) << prefs.out;
+    }
 }
 
 // The saved player record of a data folder.
