@@ -1,5 +1,7 @@
 #include "engine/reflect/Json.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace engine {
@@ -127,16 +129,63 @@ std::string TooDeepError(std::string_view text) {
            ": the value nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
 }
 
+bool InNumber(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The text with every number past the range of a double, outside strings, written as null.
+std::string PastRangeAsNull(std::string_view text, std::vector<std::string>& replaced) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString || c == '"' || !(c == '-' || (c >= '0' && c <= '9'))) {
+            if (inString) {
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
+                else if (c == '"')
+                    inString = false;
+            } else if (c == '"') {
+                inString = true;
+            }
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && InNumber(text[end])) ++end;
+        const std::string token(text.substr(i, end - i));
+        if (std::isinf(std::strtod(token.c_str(), nullptr))) {
+            replaced.push_back(token);
+            out += "null";
+        } else {
+            out += token;
+        }
+        i = end;
+    }
+    return out;
+}
+
 } // namespace
 
-ParsedJson ParseJson(std::string_view text) {
+ParsedJson ParseJson(std::string_view original, JsonNumbers numbers) {
     ParsedJson out;
+    std::string nulled;
+    std::string_view text = original;
+    if (numbers == JsonNumbers::PastRangeAsNull) {
+        nulled = PastRangeAsNull(original, out.pastRange);
+        if (!out.pastRange.empty()) text = nulled;
+    }
     Builder builder(out);
     if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
         if (builder.tooDeep()) out.error = TooDeepError(text);
         if (out.error.empty()) out.error = "parse error";
         out.value = Json();
         out.duplicates.clear();
+        out.pastRange.clear();
     }
     return out;
 }

@@ -28,10 +28,19 @@ struct ParsedJson {
     std::string error;
     // The value keeps the last of each duplicated member, as the library does.
     std::vector<JsonDuplicate> duplicates;
+    // Numbers past the range of a double, as written, read as null (JsonNumbers::PastRangeAsNull).
+    std::vector<std::string> pastRange;
     bool ok() const { return error.empty(); }
 };
 
+enum class JsonNumbers {
+    // A number past the range of a double (1e400) makes the text unreadable.
+    Strict,
+    // Such a number reads as null, so that one spoiled value does not cost the rest of a record.
+    PastRangeAsNull,
+};
+
 // The one way the engine and the game read JSON text: content, saved records, the store.
-ParsedJson ParseJson(std::string_view text);
+ParsedJson ParseJson(std::string_view text, JsonNumbers numbers = JsonNumbers::Strict);
 
 } // namespace engine

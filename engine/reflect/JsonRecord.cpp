@@ -11,7 +11,8 @@ Json RecordToJson(const TypeInfo& type, const void* record) {
 
 JsonReadResult RecordFromJson(const TypeInfo& type, void* record, std::string_view text, bool lenient) {
     JsonReadResult result;
-    ParsedJson parsed = ParseJson(text);
+    // A lenient read loses only the member whose number is past range, not the whole record.
+    ParsedJson parsed = ParseJson(text, lenient ? JsonNumbers::PastRangeAsNull : JsonNumbers::Strict);
     if (!parsed.ok()) return {false, "not valid JSON: " + parsed.error, {}};
     // Saved records always kept the last of a member given twice; they still do, but say so.
     for (const JsonDuplicate& d : parsed.duplicates)

@@ -67,4 +67,15 @@ TEST(ParseJson, AMalformedTextSaysWhereWithoutTheLibrarysPrefix) {
     EXPECT_FALSE(ParseJson("[1] 2").ok()) << "nothing may follow the value";
 }
 
+TEST(ParseJson, NumbersPastRangeReadAsNullOnlyWhenAsked) {
+    const std::string text = R"({"a": 1e400, "b": [-2e308, 1.5e-400, 7], "c": "1e400", "d\"1e400": 12})";
+    EXPECT_FALSE(ParseJson(text).ok()) << "content is read strictly";
+    ParsedJson parsed = ParseJson(text, JsonNumbers::PastRangeAsNull);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.value.dump(), R"({"a":null,"b":[null,0.0,7],"c":"1e400","d\"1e400":12})")
+        << "strings, keys and numbers in range are left as they are";
+    EXPECT_EQ(parsed.pastRange, (std::vector<std::string>{"1e400", "-2e308"}));
+    EXPECT_FALSE(ParseJson("[1e400", JsonNumbers::PastRangeAsNull).ok());
+}
+
 } // namespace

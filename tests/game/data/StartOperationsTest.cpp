@@ -118,6 +118,10 @@ TEST_F(SaveFixture, ADamagedRecordNeitherCrashesNorLosesProgress) {
         {R"({"coinCount": 42, "levelInd": "three"})", 42, 1, 1},
         {R"({"coinCount": 42, "levelInd": 2.5, "musicVolume": 0.25})", 42, 1, 0.25f},
         {R"({"coinCount": 42, "levelInd": 3, "musicVolume": [1]})", 42, 3, 0.5f},
+        // A number past any range costs only its own member.
+        {R"({"coinCount": 1e400, "levelInd": 3, "musicVolume": 0.25})", 100, 3, 0.25f},
+        {R"({"coinCount": 42, "levelInd": -1e999, "musicVolume": 0.25, "lastLoginTime": "1e400"})", 42, 1,
+         0.25f},
         {R"({"coinCount": 4)", 100, 1, 0.5f},
         {"not json at all", 100, 1, 0.5f},
         {R"([1, 2, 3])", 100, 1, 0.5f},
