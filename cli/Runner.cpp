@@ -245,6 +245,7 @@ int Play(const PlayOptions& o) {
     // As a shell reports a program the signal ended, though this one quit cleanly.
     if (quitSignal) return 128 + quitSignal;
     if (!lost.empty()) return kDisplayLostExit;
+    if (const int code = Application::exitCode(); code != 0) return code;
     return failed ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "game/app/SplashManager.h"
 #include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelManagerSimple.h"
 #include "game/ui/UIManager.h"
 
 namespace zuno {
@@ -80,7 +81,8 @@ void ShellBot::WatchLevel() {
     if (!ended_) {
         const game::UIManager* hud = gm->_gameUIManager.get();
         const std::string* end = hud && game::GameManager::levelFinished ? LevelEnd(*hud) : nullptr;
-        if (!end) return;
+        // A level that could not be created never started, so it cannot have ended either.
+        if (!end || !gm->_levelManager.get()) return;
         ended_ = true;
         won_ = *end == "LevelCompleted";
         keys_ = gm->_totalKeyCount;

@@ -13,16 +13,22 @@ void Application::SetTargetFrameRate(int fps) {
     if (RenderWorld* r = RenderWorld::Current()) r->application.targetFrameRate = fps > 0 ? fps : -1;
 }
 
-void Application::Quit() {
+void Application::Quit(int exitCode) {
     RenderWorld* r = RenderWorld::Current();
     if (!r || r->application.quitRequested) return;
     r->application.quitRequested = true;
+    r->application.exitCode = exitCode;
     Log::Info("Application.Quit requested");
 }
 
 bool Application::quitRequested() {
     RenderWorld* r = RenderWorld::Current();
     return r && r->application.quitRequested;
+}
+
+int Application::exitCode() {
+    RenderWorld* r = RenderWorld::Current();
+    return r ? r->application.exitCode : 0;
 }
 
 RuntimePlatform Application::platform() {

@@ -17,9 +17,11 @@ public:
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
 
-    // Asks to quit; the frame goes on, and the runner ends the run after it.
-    static void Quit();
+    // Asks to quit; the frame goes on, and the runner ends the run after it. A game that cannot go
+    // on quits with a non-zero exit code (the first one asked for is kept).
+    static void Quit(int exitCode = 0);
     static bool quitRequested();
+    static int exitCode();
 
     static RuntimePlatform platform();
     static void SetPlatform(RuntimePlatform platform);

@@ -45,6 +45,7 @@ public:
     struct ApplicationState {
         int targetFrameRate = -1;
         bool quitRequested = false;
+        int exitCode = 0;
         RuntimePlatform platform = RuntimePlatform::Android;
     };
     struct QualityState {

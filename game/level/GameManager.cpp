@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Application.h"
 #include "engine/render/Light.h"
 #include "game/app/Black.h"
 #include "game/app/QualityManager.h"
@@ -189,8 +190,17 @@ void GameManager::LevelStart() {
     }
     if (!test) {
         data.lastPlayedLevelInd = root->currentLevelInd;
-        int resource = config.levelOrder[static_cast<size_t>(root->currentLevelInd - 1)];
-        Instantiate(Resources::Load(GameConfig::LevelTemplate(resource)));
+        const int resource = config.levelOrder[static_cast<size_t>(root->currentLevelInd - 1)];
+        const std::string name = GameConfig::LevelTemplate(resource);
+        auto level = Resources::Load(name);
+        if (!level || !Instantiate(level)) {
+            // An empty scene is nothing a player can play or leave: the game ends, saying why.
+            Log::Error("Level " + std::to_string(root->currentLevelInd) +
+                       " of the level order cannot be created from " + "Resources/" + name +
+                       ".json; the game cannot go on");
+            Application::Quit(1);
+            return;
+        }
     }
 
     levelFinished = false;

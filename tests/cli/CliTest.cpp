@@ -378,6 +378,32 @@ TEST(Cli, ASignalQuitsTheRunAsClosingTheGameDoes) {
     }
 }
 
+// The saved player record of a data folder.
+engine::Json SavedRecord(const fs::path& dir) {
+    return engine::Json::parse(
+        engine::Json::parse(Cli("prefs --data-dir " + dir.string()).out)["GameDatas"].get<std::string>());
+}
+
+// A level order naming a level that is not there: the run ends at it with an error that names
+// the level and its file, instead of waiting on an empty scene for ever.
+TEST(Cli, ALevelThatCannotBeCreatedEndsTheRun) {
+    engine::test::TempDir content;
+    fs::copy(kContent, content.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path config = content.path() / "Config/GameConfig.json";
+    engine::Json j = engine::Json::parse(std::ifstream(config));
+    j["fields"]["levelOrder"] = {1, 77, 78};
+    std::ofstream(config) << j.dump(2);
+    engine::test::TempDir data;
+    CliRun r = Cli("play --autoplay --levels 3 --seed 3 --content " + content.path().string() +
+                   " --data-dir " + data.path().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    ExpectInOrder(r.out, {"autoplay: level 1 won",
+                          "error: Level 2 of the level order cannot be created from "
+                          "Resources/Levels/Level77.json; the game cannot go on",
+                          "autoplay: 1 levels ended, 1 won", "Ran "});
+    EXPECT_EQ(SavedRecord(data.path())["levelInd"], 2) << "the level won is kept";
+}
+
 // Killed outright (a crash, the system out of memory) after a won level, the game keeps the level:
 // each level end is saved as it happens, not at the next pause or quit.
 TEST(Cli, AKilledRunKeepsEveryLevelItFinished) {
@@ -923,12 +949,6 @@ TEST(CliWindow, ALostDisplayQuitsWithTheSaveWritten) {
         ASSERT_EQ(prefs.status, 0) << prefs.out;
         EXPECT_TRUE(engine::Json::parse(prefs.out).contains("GameDatas")) << prefs.out;
     }
-}
-
-// The saved player record of a data folder.
-engine::Json SavedRecord(const fs::path& dir) {
-    return engine::Json::parse(
-        engine::Json::parse(Cli("prefs --data-dir " + dir.string()).out)["GameDatas"].get<std::string>());
 }
 
 TEST(Cli, AutoplayPlaysTheLevelEndAndTheNextRunStartsTheNextLevel) {
