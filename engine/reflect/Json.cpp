@@ -98,27 +98,42 @@ private:
     bool tooDeep_ = false;
 };
 
+// Follows a JSON text character by character: which ones belong to a string, its quotes included.
+class Strings {
+public:
+    bool Inside(char c) {
+        if (inString_) {
+            if (escaped_)
+                escaped_ = false;
+            else if (c == '\\')
+                escaped_ = true;
+            else if (c == '"')
+                inString_ = false;
+            return true;
+        }
+        inString_ = c == '"';
+        return inString_;
+    }
+
+private:
+    bool inString_ = false;
+    bool escaped_ = false;
+};
+
 // Where nesting first passes the limit. Only asked once the parser stopped there, so the text up
 // to that point is well-formed and brackets inside strings are the only ones to skip.
 std::string TooDeepError(std::string_view text) {
     int depth = 0;
-    bool inString = false, escaped = false;
+    Strings strings;
     size_t line = 1, lineStart = 0, at = text.size();
     for (size_t i = 0; i < text.size() && at == text.size(); ++i) {
         char c = text[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) at = i;
-        } else if (c == ']' || c == '}') {
-            --depth;
+        if (!strings.Inside(c)) {
+            if (c == '[' || c == '{') {
+                if (++depth > kMaxJsonDepth) at = i;
+            } else if (c == ']' || c == '}') {
+                --depth;
+            }
         }
         if (c == '\n') {
             ++line;
@@ -137,20 +152,10 @@ bool InNumber(char c) {
 std::string PastRangeAsNull(std::string_view text, std::vector<std::string>& replaced) {
     std::string out;
     out.reserve(text.size());
-    bool inString = false, escaped = false;
+    Strings strings;
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
-        if (inString || c == '"' || !(c == '-' || (c >= '0' && c <= '9'))) {
-            if (inString) {
-                if (escaped)
-                    escaped = false;
-                else if (c == '\\')
-                    escaped = true;
-                else if (c == '"')
-                    inString = false;
-            } else if (c == '"') {
-                inString = true;
-            }
+        if (strings.Inside(c) || !(c == '-' || (c >= '0' && c <= '9'))) {
             out += c;
             ++i;
             continue;
