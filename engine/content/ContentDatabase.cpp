@@ -227,6 +227,15 @@ std::string ContentDatabase::NameProblem(ContentKind kind, std::string_view name
     return std::string("no ") + NounOf(kind) + " '" + std::string(name) + "' (" + FileOf(kind, name) + ")";
 }
 
+bool ContentDatabase::Has(ContentKind kind, std::string_view name) const {
+    std::string error;
+    auto path = PathOf(kind, name, error);
+    // A name that is refused stands for something the author meant to be there.
+    if (!path) return true;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(*path, ec));
+}
+
 void ContentDatabase::SetChecker(std::function<void(const ContentError&)> report) {
     checker_ = std::move(report);
 }

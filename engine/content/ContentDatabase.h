@@ -52,6 +52,9 @@ public:
     static constexpr size_t kMaxFileBytes = size_t{64} << 20;
     // Why a name the game will look up does not lead to a file, or nothing when it does.
     std::string NameProblem(ContentKind kind, std::string_view name) const;
+    // Whether anything stands under the name: a file, or what a load refuses (a folder, a pipe, a
+    // broken link). An optional configuration file that is not there at all means its defaults.
+    bool Has(ContentKind kind, std::string_view name) const;
 
     std::shared_ptr<const ContentDocument> LoadDocument(ContentKind kind, std::string_view name,
                                                         std::vector<ContentError>& errors);

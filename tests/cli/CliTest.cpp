@@ -155,6 +155,61 @@ TEST(Cli, CheckReportsAnImageWhoseSpriteHasNoFile) {
     EXPECT_NE(r.out.find(": 1 error(s)"), std::string::npos) << r.out;
 }
 
+// Play and check read the project and physics configuration through the same code: what keeps a
+// run from starting, or makes it fall back on the default physics, the check reports in the same words.
+TEST(Cli, CheckReportsWhatPlayRefusesInTheConfiguration) {
+    struct Case {
+        const char* file;
+        const char* text; // null: a folder where the file should be
+        const char* error;
+        const char* then; // what play does about it
+    } cases[] = {
+        {"Config/project.json", R"({"startScene": 5})",
+         "Config/project.json at /startScene: expected the name of a scene, got the number 5",
+         "No scene to start"},
+        {"Config/project.json", R"({"startScene": null})",
+         "Config/project.json at /startScene: expected the name of a scene, got null", "No scene to start"},
+        {"Config/project.json", R"({"startScene": ["Splash"]})",
+         "Config/project.json at /startScene: expected the name of a scene, got an array",
+         "No scene to start"},
+        {"Config/project.json", R"({"startScen": "Splash"})",
+         "Config/project.json at /startScen: unknown member 'startScen'", "No scene to start"},
+        {"Config/project.json", "[]",
+         "Config/project.json at /: expected an object {\"startScene\": \"Name\"}", "No scene to start"},
+        {"Config/project.json", nullptr, "Config/project.json: is a folder, not a file", "No scene to start"},
+        {"Config/physics.json", nullptr, "Config/physics.json: is a folder, not a file",
+         "physics runs with the default settings"},
+        {"Config/physics.json", R"({"gravity": [0, -3e38, 0]})",
+         "Config/physics.json at /gravity: gravity (0, -3e+38, 0) is stronger than any game uses: its size "
+         "must "
+         "be at most 1000 m/s²",
+         "physics runs with the default settings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + (c.text ? c.text : "(a folder)"));
+        engine::test::TempDir dir;
+        // A scene with a collider, so that the run reads the physics settings.
+        dir.Write("content/Scenes/Splash.json",
+                  R"({"objects": [{"name": "Floor", "components": [{"type": "BoxCollider"}]}]})");
+        dir.Write("content/Config/project.json", R"({"startScene": "Splash"})");
+        const fs::path at = dir.path() / "content" / c.file;
+        fs::remove(at);
+        if (c.text)
+            dir.Write(std::string("content/") + c.file, c.text);
+        else
+            fs::create_directories(at);
+        const std::string content = (dir.path() / "content").string();
+        CliRun check = Cli("check " + content);
+        EXPECT_EQ(check.status, 1) << check.out;
+        EXPECT_NE(check.out.find(std::string("error: ") + c.error), std::string::npos) << check.out;
+        CliRun play =
+            Cli("play --frames 3 --strict --content " + content + " --data-dir " + dir.path().string());
+        EXPECT_NE(play.status, 0) << play.out;
+        EXPECT_NE(play.out.find(std::string("error: ") + c.error), std::string::npos) << play.out;
+        EXPECT_NE(play.out.find(c.then), std::string::npos) << play.out;
+    }
+}
+
 TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
     engine::test::TempDir home;
     const std::string env = "HOME=" + home.path().string() + " ZUNO_DATA_DIR= XDG_DATA_HOME=";
