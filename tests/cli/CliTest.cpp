@@ -135,7 +135,13 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
          {"error: Scenes/Pipe.json: is not a regular file",
           "error: Assets/Leak.json: the name 'Leak' is refused: it leads outside the content folder"})
         EXPECT_NE(r.out.find(error), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(": 18 error(s)"), std::string::npos) << r.out;
+    for (const char* list : {"splashRPs", "gamePlayRPs"})
+        EXPECT_NE(r.out.find("Config/Tuning.json at /fields/" + std::string(list) +
+                             ": the game applies the third profile of this list"),
+                  std::string::npos)
+            << r.out;
+    // And the two quality lists the two game configurations leave out.
+    EXPECT_NE(r.out.find(": 22 error(s)"), std::string::npos) << r.out;
 }
 
 // The window draws an image whose sprite file is missing as its colour; the check names both.
