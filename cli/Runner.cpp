@@ -31,6 +31,7 @@
 #include "engine/platform/SequenceUuidSource.h"
 #include "engine/present/Display.h"
 #include "engine/present/FramePacer.h"
+#include "engine/present/ImageFile.h"
 #include "engine/present/SdlAudioOutput.h"
 #include "engine/reflect/StateHash.h"
 #include "engine/render/Application.h"
@@ -285,7 +286,7 @@ int Check(const fs::path& content) {
     // there) is still wrong in the content.
     db->SetChecker([&all](const ContentError& e) { all.push_back(e); });
     ObjectBuilder builder(world, *db);
-    size_t counts[4] = {0, 0, 0, 0};
+    size_t counts[5] = {0, 0, 0, 0, 0};
 
     // The files play reads by itself, through the same code: what it refuses or falls back on is
     // an error here. Either may be a folder or a pipe that the listing below passes over.
@@ -317,6 +318,18 @@ int Check(const fs::path& content) {
         }
         all.insert(all.end(), errors.begin(), errors.end());
     }
+    // Every picture the window may draw, decoded as the window decodes it: play draws one that does
+    // not read as its colour.
+    for (const auto& name : db->List(ContentKind::Sprite)) {
+        ++counts[4];
+        const std::string file = ContentDatabase::FileOf(ContentKind::Sprite, name);
+        std::string bytes, problem;
+        ContentError error;
+        if (!db->ReadFile(file, bytes, error))
+            all.push_back(std::move(error));
+        else if (!ImageFile::Decode(bytes, problem))
+            all.push_back({file, "", problem});
+    }
     for (const auto& name : db->List(ContentKind::Scene)) {
         ++counts[0];
         std::vector<ContentError> errors;
@@ -332,8 +345,9 @@ int Check(const fs::path& content) {
         seen.push_back(line);
         std::printf("error: %s\n", line.c_str());
     }
-    std::printf("checked %zu scenes, %zu templates, %zu assets, %zu config files: %zu error(s)\n", counts[0],
-                counts[1], counts[2], counts[3], seen.size());
+    std::printf(
+        "checked %zu scenes, %zu templates, %zu assets, %zu config files, %zu sprites: %zu error(s)\n",
+        counts[0], counts[1], counts[2], counts[3], counts[4], seen.size());
     return seen.empty() ? 0 : 1;
 }
 

@@ -183,6 +183,14 @@ bool ContentDatabase::ReadFile(std::string_view file, std::string& bytes, std::s
     return true;
 }
 
+bool ContentDatabase::ReadFile(std::string_view file, std::string& bytes, ContentError& error) const {
+    std::string reason;
+    auto path = FilePathOf(file, reason);
+    if (path && ReadRegularFile(*path, bytes, reason, kMaxFileBytes)) return true;
+    error = {std::string(file), "", reason};
+    return false;
+}
+
 std::shared_ptr<const ContentDocument> ContentDatabase::LoadDocument(ContentKind kind, std::string_view name,
                                                                      std::vector<ContentError>& errors) {
     std::string key = std::string(FolderOf(kind)) + "/" + std::string(name);

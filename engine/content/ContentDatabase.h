@@ -49,6 +49,8 @@ public:
     std::optional<std::filesystem::path> FilePathOf(std::string_view file, std::string& error) const;
     // Its bytes; false with the reason, naming the file, when it cannot be read.
     bool ReadFile(std::string_view file, std::string& bytes, std::string& error) const;
+    // The same, the reason given as an error of the file, as `zuno check` lists it.
+    bool ReadFile(std::string_view file, std::string& bytes, ContentError& error) const;
     static constexpr size_t kMaxFileBytes = size_t{64} << 20;
     // Why a name the game will look up does not lead to a file, or nothing when it does.
     std::string NameProblem(ContentKind kind, std::string_view name) const;

@@ -16,6 +16,7 @@
 #include "engine/audio/WavCodec.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/testing/MediaBytes.h"
 #include "engine/testing/StoreFiles.h"
 #include "engine/testing/TestWorld.h"
 
@@ -150,7 +151,8 @@ TEST(Cli, CheckReportsAnImageWhoseSpriteHasNoFile) {
     dir.Write("Scenes/Hud.json", R"({"objects": [
         {"name": "Coin", "components": [{"type": "Image", "fields": {"sprite": "Coin"}}]},
         {"name": "Gem", "components": [{"type": "Image", "fields": {"sprite": "Icons/Gem"}}]}]})");
-    dir.Write("Assets/Sprites/Coin.png", "");
+    fs::create_directories(dir.path() / "Assets/Sprites");
+    fs::copy_file(fs::path(kContent) / "Assets/Sprites/Coin.png", dir.path() / "Assets/Sprites/Coin.png");
     CliRun r = Cli("check " + dir.path().string());
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(
@@ -159,6 +161,25 @@ TEST(Cli, CheckReportsAnImageWhoseSpriteHasNoFile) {
         std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find(": 1 error(s)"), std::string::npos) << r.out;
+}
+
+// Every sprite is decoded as the window decodes it, its header first.
+TEST(Cli, CheckReportsASpriteThatIsTooLargeOrCutShort) {
+    engine::test::TempDir dir;
+    const fs::path coin = fs::path(kContent) / "Assets/Sprites/Coin.png";
+    fs::create_directories(dir.path() / "Assets/Sprites");
+    fs::copy_file(coin, dir.path() / "Assets/Sprites/Coin.png");
+    fs::copy_file(coin, dir.path() / "Assets/Sprites/Cut.png");
+    fs::resize_file(dir.path() / "Assets/Sprites/Cut.png", fs::file_size(coin) / 2);
+    dir.Write("Assets/Sprites/Huge.png", engine::test::PngHeader(16384, 16384));
+    CliRun r = Cli("check " + dir.path().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    for (const char* error :
+         {"error: Assets/Sprites/Cut.png: cannot be read: the image data is cut short or damaged\n",
+          "error: Assets/Sprites/Huge.png: is 16384 × 16384 pixels; a picture is at most 4096 pixels a "
+          "side\n",
+          "3 sprites: 2 error(s)"})
+        EXPECT_NE(r.out.find(error), std::string::npos) << r.out;
 }
 
 // Play and check read the project and physics configuration through the same code: what keeps a
