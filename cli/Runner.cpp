@@ -18,6 +18,7 @@
 #include "engine/audio/WavFileSink.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ObjectBuilder.h"
+#include "engine/content/ProjectConfig.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
@@ -30,8 +31,8 @@
 #include "engine/platform/SequenceUuidSource.h"
 #include "engine/present/Display.h"
 #include "engine/present/FramePacer.h"
+#include "engine/present/ImageFile.h"
 #include "engine/present/SdlAudioOutput.h"
-#include "engine/reflect/ReadContext.h"
 #include "engine/reflect/StateHash.h"
 #include "engine/render/Application.h"
 #include "game/GameTypes.h"
@@ -55,21 +56,12 @@ fs::path DefaultContentFolder() {
 }
 
 namespace {
-constexpr const char* kProjectConfig = "project";
-
-std::optional<std::string> StartSceneOf(const ContentDocument& project) {
-    const Json& j = project.json;
-    if (j.is_object() && j.contains("startScene") && j["startScene"].is_string())
-        return j["startScene"].get<std::string>();
-    return std::nullopt;
-}
 
 std::string StartScene(ContentDatabase& content) {
     std::vector<ContentError> errors;
-    auto doc = content.LoadDocument(ContentKind::Config, kProjectConfig, errors);
-    if (doc) return StartSceneOf(*doc).value_or("");
+    auto project = ProjectConfig::Load(content, errors);
     for (const auto& e : errors) Log::Error(e.ToString());
-    return {};
+    return project ? project->startScene : std::string();
 }
 
 // The frames a run steps: --frames, else --seconds at --dt, else until --levels have ended, else 600.
@@ -275,28 +267,20 @@ int Check(const fs::path& content) {
     // there) is still wrong in the content.
     db->SetChecker([&all](const ContentError& e) { all.push_back(e); });
     ObjectBuilder builder(world, *db);
-    size_t counts[4] = {0, 0, 0, 0};
+    size_t counts[5] = {0, 0, 0, 0, 0};
 
+    // The files play reads by itself, through the same code: what it refuses or falls back on is
+    // an error here. Either may be a folder or a pipe that the listing below passes over.
+    ProjectConfig::Load(*db, all);
+    PhysicsSettings::Load(*db, all);
     for (const auto& name : db->List(ContentKind::Config)) {
         ++counts[3];
+        if (name == ProjectConfig::kConfigName || name == PhysicsSettings::kConfigName) continue;
         std::vector<ContentError> errors;
         auto doc = db->LoadDocument(ContentKind::Config, name, errors);
         // A configuration file with a type is an asset, checked as one.
         if (doc && doc->json.is_object() && doc->json.contains("type"))
             db->LoadAsset("Config/" + name, errors);
-        if (doc && name == kProjectConfig) {
-            auto scene = StartSceneOf(*doc);
-            if (std::string problem = scene ? db->NameProblem(ContentKind::Scene, *scene) : "";
-                !problem.empty())
-                errors.push_back({doc->file, "/startScene", problem});
-        }
-        // The game falls back to the default physics on a bad file; the check says why.
-        if (doc && name == PhysicsSettings::kConfigName) {
-            PhysicsSettings settings;
-            ReadContext ctx(doc->file);
-            if (!settings.Read(doc->json, ctx))
-                for (auto& e : ctx.TakeErrors()) errors.push_back(std::move(e));
-        }
         all.insert(all.end(), errors.begin(), errors.end());
     }
     for (const auto& name : db->List(ContentKind::Asset)) {
@@ -315,6 +299,18 @@ int Check(const fs::path& content) {
         }
         all.insert(all.end(), errors.begin(), errors.end());
     }
+    // Every picture the window may draw, decoded as the window decodes it: play draws one that does
+    // not read as its colour.
+    for (const auto& name : db->List(ContentKind::Sprite)) {
+        ++counts[4];
+        const std::string file = ContentDatabase::FileOf(ContentKind::Sprite, name);
+        std::string bytes, problem;
+        ContentError error;
+        if (!db->ReadFile(file, bytes, error))
+            all.push_back(std::move(error));
+        else if (!ImageFile::Decode(bytes, problem))
+            all.push_back({file, "", problem});
+    }
     for (const auto& name : db->List(ContentKind::Scene)) {
         ++counts[0];
         std::vector<ContentError> errors;
@@ -330,8 +326,9 @@ int Check(const fs::path& content) {
         seen.push_back(line);
         std::printf("error: %s\n", line.c_str());
     }
-    std::printf("checked %zu scenes, %zu templates, %zu assets, %zu config files: %zu error(s)\n", counts[0],
-                counts[1], counts[2], counts[3], seen.size());
+    std::printf(
+        "checked %zu scenes, %zu templates, %zu assets, %zu config files, %zu sprites: %zu error(s)\n",
+        counts[0], counts[1], counts[2], counts[3], counts[4], seen.size());
     return seen.empty() ? 0 : 1;
 }
 

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <optional>
 
 #include "cli/Runner.h"
+#include "engine/core/NumberText.h"
 
 namespace {
 // CLI11's number checks let "nan" through: it compares false with every bound.
@@ -16,6 +18,30 @@ const CLI::Validator kFinite(
         return end != s.c_str() && std::isfinite(v) ? std::string() : "expected a finite number, got " + s;
     },
     "FINITE");
+// A number from least to most (or at least least), refused in words: CLI11's own range checks print
+// their limits in full ("not in range 0.000000 to 179769313486231570814527..."). A whole number
+// is one an int holds.
+enum class Kind { Number, Whole };
+CLI::Validator Within(Kind kind, double least, std::optional<double> most = std::nullopt) {
+    const std::string range =
+        most ? "from " + engine::NumberText(least, 15) + " to " + engine::NumberText(*most, 15)
+             : "at least " + engine::NumberText(least, 15);
+    return CLI::Validator(
+        [=](std::string& s) {
+            const bool whole = kind == Kind::Whole;
+            char* end = nullptr;
+            const double v = std::strtod(s.c_str(), &end);
+            if (end == s.c_str() || *end != '\0' || std::isnan(v) || (whole && v != std::floor(v)))
+                return std::string(whole ? "expected a whole number" : "expected a number") + ", got " + s;
+            if (v < least || (most && v > *most)) return "must be " + range + ", got " + s;
+            constexpr double kMostInt = std::numeric_limits<int>::max();
+            if (whole && v > kMostInt)
+                return "must be at most " + engine::NumberText(kMostInt, 15) + ", got " + s;
+            return std::string();
+        },
+        range);
+}
+
 // An empty value would quietly stand for the default (the real save folder, say).
 const CLI::Validator
     kNotEmpty([](std::string& s) { return s.empty() ? std::string("must not be empty") : ""; }, "");
@@ -56,14 +82,14 @@ int main(int argc, char** argv) {
         ->add_option("--scene", play.scene, "scene to start from (default: the start scene of the content)")
         ->check(kNotEmpty);
     auto* framesOpt = playCmd->add_option("--frames", play.frames, "number of frames to run")
-                          ->check(CLI::NonNegativeNumber);
+                          ->check(Within(Kind::Whole, 0));
     playCmd->add_option("--seconds", play.seconds, "seconds of real (frame) time to run")
         ->check(kFinite)
-        ->check(CLI::NonNegativeNumber)
+        ->check(Within(Kind::Number, 0))
         ->excludes(framesOpt);
     auto* dtOpt = playCmd->add_option("--dt", play.dt, "fixed frame time in seconds")
                       ->check(kFinite)
-                      ->check(CLI::Range(0.0001, 1.0));
+                      ->check(Within(Kind::Number, 0.0001, 1.0));
     auto* seedOpt =
         playCmd->add_option("--seed", play.seed, "seed of the random numbers (and of new user ids)");
     playCmd
@@ -100,12 +126,12 @@ int main(int argc, char** argv) {
     playCmd
         ->add_option("--level", play.level,
                      "play this level of the level order (from 1), leaving the saved progress as it is")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+        ->check(Within(Kind::Whole, 1));
 
     playCmd
         ->add_option("--levels", play.levels,
                      "with --autoplay: play on from level to level until this many levels have ended")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->check(Within(Kind::Whole, 1))
         ->needs(autoplayOpt);
     std::string now;
     playCmd

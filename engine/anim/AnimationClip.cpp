@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/core/NumberText.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <algorithm>
@@ -45,8 +46,8 @@ void AnimationClip::AfterLoad(ReadContext& ctx) {
             if (events[i].time >= 0 && events[i].time <= length) continue;
             ReadContext::Scope si(ctx, i);
             ReadContext::Scope st(ctx, "time");
-            ctx.Error("the event '" + events[i].function + "' at " + std::to_string(events[i].time) +
-                      " s lies outside the clip (0 to " + std::to_string(length) + " s)");
+            ctx.Error("the event '" + events[i].function + "' at " + NumberText(events[i].time) +
+                      " s lies outside the clip (0 to " + NumberText(length) + " s)");
         }
     }
     std::stable_sort(events.begin(), events.end(),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/NumberText.h"
 #include "engine/reflect/ReadContext.h"
 
 namespace engine {
@@ -25,8 +26,8 @@ void TimelineAsset::AfterLoad(ReadContext& ctx) {
         }
         if (signals[i].time < 0 || signals[i].time > length) {
             ReadContext::Scope st(ctx, "time");
-            ctx.Error("the signal '" + signals[i].name + "' at " + std::to_string(signals[i].time) +
-                      " s lies outside the timeline (0 to " + std::to_string(length) + " s)");
+            ctx.Error("the signal '" + signals[i].name + "' at " + NumberText(signals[i].time) +
+                      " s lies outside the timeline (0 to " + NumberText(length) + " s)");
         }
     }
     std::stable_sort(signals.begin(), signals.end(),

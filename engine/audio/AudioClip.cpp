@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/audio/WavCodec.h"
+#include "engine/core/NumberText.h"
 #include "engine/reflect/ReadContext.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ void AudioClip::AfterLoad(ReadContext& ctx) {
     }
     if (!(length >= 0)) {
         ReadContext::Scope s(ctx, "length");
-        ctx.Error("a clip's length is a number of seconds of at least 0, got " + std::to_string(length));
+        ctx.Error("a clip's length is a number of seconds of at least 0, got " + NumberText(length));
         length = 0;
     }
     if (file.empty() || !ctx.readFile) return;

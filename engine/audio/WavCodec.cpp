@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/NumberText.h"
+
 namespace engine {
 
 namespace {
@@ -115,10 +117,14 @@ std::optional<PcmBuffer> WavCodec::Decode(std::string_view b, std::string& error
     if (blockAlign != bytesPerSample * channels)
         return fail("its block size " + std::to_string(blockAlign) + " does not match " +
                     std::to_string(channels) + " channels of " + std::to_string(bits) + " bits");
+    const size_t count = data.size() / blockAlign * channels;
+    const double seconds = static_cast<double>(data.size() / blockAlign) / rate;
+    if (seconds > kMaxSeconds)
+        return fail("it lasts " + NumberText(seconds / 60, 3) + " minutes (" + NumberText(seconds) +
+                    " s); a clip lasts at most " + NumberText(kMaxSeconds / 60) + " minutes");
     PcmBuffer pcm;
     pcm.sampleRate = static_cast<int>(rate);
     pcm.channels = channels;
-    const size_t count = data.size() / blockAlign * channels;
     pcm.samples.resize(count);
     const auto* p = reinterpret_cast<const unsigned char*>(data.data());
     for (size_t i = 0; i < count; ++i) pcm.samples[i] = SampleAt(p + i * bytesPerSample, bits, isFloat);

@@ -22,6 +22,9 @@ public:
 
     static constexpr int kMaxChannels = 2;
     static constexpr int kMaxSampleRate = 384000;
+    // A clip longer than this is refused from its header, before a sample is decoded: ten minutes
+    // is longer than any music track or voice line a phone game ships.
+    static constexpr double kMaxSeconds = 600;
 };
 
 } // namespace engine

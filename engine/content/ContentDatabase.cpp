@@ -183,6 +183,14 @@ bool ContentDatabase::ReadFile(std::string_view file, std::string& bytes, std::s
     return true;
 }
 
+bool ContentDatabase::ReadFile(std::string_view file, std::string& bytes, ContentError& error) const {
+    std::string reason;
+    auto path = FilePathOf(file, reason);
+    if (path && ReadRegularFile(*path, bytes, reason, kMaxFileBytes)) return true;
+    error = {std::string(file), "", reason};
+    return false;
+}
+
 std::shared_ptr<const ContentDocument> ContentDatabase::LoadDocument(ContentKind kind, std::string_view name,
                                                                      std::vector<ContentError>& errors) {
     std::string key = std::string(FolderOf(kind)) + "/" + std::string(name);
@@ -225,6 +233,15 @@ std::string ContentDatabase::NameProblem(ContentKind kind, std::string_view name
     std::error_code ec;
     if (fs::is_regular_file(*path, ec)) return {};
     return std::string("no ") + NounOf(kind) + " '" + std::string(name) + "' (" + FileOf(kind, name) + ")";
+}
+
+bool ContentDatabase::Has(ContentKind kind, std::string_view name) const {
+    std::string error;
+    auto path = PathOf(kind, name, error);
+    // A name that is refused stands for something the author meant to be there.
+    if (!path) return true;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(*path, ec));
 }
 
 void ContentDatabase::SetChecker(std::function<void(const ContentError&)> report) {

@@ -49,9 +49,14 @@ public:
     std::optional<std::filesystem::path> FilePathOf(std::string_view file, std::string& error) const;
     // Its bytes; false with the reason, naming the file, when it cannot be read.
     bool ReadFile(std::string_view file, std::string& bytes, std::string& error) const;
+    // The same, the reason given as an error of the file, as `zuno check` lists it.
+    bool ReadFile(std::string_view file, std::string& bytes, ContentError& error) const;
     static constexpr size_t kMaxFileBytes = size_t{64} << 20;
     // Why a name the game will look up does not lead to a file, or nothing when it does.
     std::string NameProblem(ContentKind kind, std::string_view name) const;
+    // Whether anything stands under the name: a file, or what a load refuses (a folder, a pipe, a
+    // broken link). An optional configuration file that is not there at all means its defaults.
+    bool Has(ContentKind kind, std::string_view name) const;
 
     std::shared_ptr<const ContentDocument> LoadDocument(ContentKind kind, std::string_view name,
                                                         std::vector<ContentError>& errors);

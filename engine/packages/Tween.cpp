@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/packages/TweenWorld.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -75,7 +76,7 @@ private:
 
 float CheckedDuration(float duration) {
     if (std::isfinite(duration) && duration >= 0) return duration;
-    Log::Warning("Tween: a duration of " + std::to_string(duration) + " s plays as 0");
+    Log::Warning("Tween: a duration of " + NumberText(duration) + " s plays as 0");
     return 0;
 }
 } // namespace

@@ -91,8 +91,8 @@ PhysicsScene::~PhysicsScene() {
 }
 
 void PhysicsScene::SetGravity(Vector3 gravity) {
-    if (!gravity.IsFinite()) {
-        Log::Error("Physics.SetGravity: " + ShapeRules::Format(gravity) + " is not finite; ignored");
+    if (std::string problem = PhysicsSettings::GravityProblem(gravity); !problem.empty()) {
+        Log::Error("Physics.SetGravity: " + problem + "; ignored");
         return;
     }
     settings_.gravity = gravity;

@@ -1,7 +1,10 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/content/ContentDatabase.h"
+#include "engine/physics/ShapeRules.h"
 #include "engine/reflect/ReadContext.h"
 #include "engine/reflect/ValueCodec.h"
 
@@ -96,7 +99,10 @@ bool PhysicsSettings::Read(const Json& j, ReadContext& ctx) {
         const Json& v = it.value();
         ReadContext::Scope s(ctx, key);
         if (key == "gravity") {
+            size_t was = ctx.errors().size();
             ReadValue(v, next.gravity, ctx);
+            if (ctx.errors().size() == was)
+                if (std::string problem = GravityProblem(next.gravity); !problem.empty()) ctx.Error(problem);
         } else if (key == "queriesHitTriggers") {
             ReadValue(v, next.queriesHitTriggers, ctx);
         } else if (key == "layers") {
@@ -147,6 +153,30 @@ bool PhysicsSettings::Read(const Json& j, ReadContext& ctx) {
     if (ctx.errors().size() != before) return false;
     *this = next;
     return true;
+}
+
+std::string PhysicsSettings::GravityProblem(Vector3 gravity) {
+    if (!gravity.IsFinite()) return "gravity " + ShapeRules::Format(gravity) + " is not finite";
+    // In doubles: the square of a float's largest values would overflow.
+    const double magnitude = std::hypot(static_cast<double>(gravity.x), static_cast<double>(gravity.y),
+                                        static_cast<double>(gravity.z));
+    if (magnitude <= kMaxGravity) return {};
+    return "gravity " + ShapeRules::Format(gravity) +
+           " is stronger than any game uses: its size must be at most " + ShapeRules::Format(kMaxGravity) +
+           " m/s²";
+}
+
+PhysicsSettings PhysicsSettings::Load(ContentDatabase& content, std::vector<ContentError>& errors) {
+    PhysicsSettings settings;
+    if (!content.Has(ContentKind::Config, kConfigName)) return settings;
+    auto doc = content.LoadDocument(ContentKind::Config, kConfigName, errors);
+    if (!doc) return settings;
+    ReadContext ctx(doc->file);
+    if (!settings.Read(doc->json, ctx)) {
+        auto e = ctx.TakeErrors();
+        errors.insert(errors.end(), e.begin(), e.end());
+    }
+    return settings;
 }
 
 } // namespace engine

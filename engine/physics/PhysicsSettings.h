@@ -4,19 +4,25 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 #include "engine/reflect/JsonFwd.h"
 
 namespace engine {
 
+class ContentDatabase;
 class ReadContext;
+struct ContentError;
 
 // What content/Config/physics.json configures: gravity, layer names, which layers collide, and
 // whether queries see triggers. The format is written down in docs/engine.md (Physics).
 struct PhysicsSettings {
     static constexpr int kLayerCount = 32;
     static constexpr const char* kConfigName = "physics";
+    // m/s². About a hundred times the Earth's: no game falls faster, and far stronger pulls send
+    // the bodies' motion past what a float holds within a few steps.
+    static constexpr float kMaxGravity = 1000;
 
     Vector3 gravity{0, -9.81f, 0};
     bool queriesHitTriggers = true;
@@ -38,6 +44,14 @@ struct PhysicsSettings {
     //    "collisionMatrix": {"8": "11111111 11111111 10111111 11111111", ...}}
     // A matrix row has one '1' (collides) or '0' per layer, from layer 0; rows left out are all '1'.
     bool Read(const Json& j, ReadContext& ctx);
+
+    // Why a gravity cannot be used (not finite, or stronger than kMaxGravity), or nothing.
+    static std::string GravityProblem(Vector3 gravity);
+
+    // Config/physics.json of the content over the defaults. The defaults when there is no such
+    // file; also when it does not read, with the errors naming the file and the JSON path. The
+    // game plays with what this gives and `zuno check` reports its errors.
+    static PhysicsSettings Load(ContentDatabase& content, std::vector<ContentError>& errors);
 };
 
 } // namespace engine

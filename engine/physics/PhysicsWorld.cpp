@@ -1,12 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <filesystem>
-
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/reflect/ReadContext.h"
 
 namespace engine {
 
@@ -15,24 +12,14 @@ namespace {
 // The settings of content/Config/physics.json: none means the defaults, a broken file is reported
 // and leaves the defaults in place.
 PhysicsSettings LoadSettings(World& world) {
-    PhysicsSettings settings;
     SceneManager* scenes = SceneManager::Find(world);
-    if (!scenes || !scenes->hasContent()) return settings;
-    ContentDatabase& content = scenes->content();
-    std::string error;
-    const std::string file = std::string(ContentDatabase::FolderOf(ContentKind::Config)) + "/" +
-                             PhysicsSettings::kConfigName + ".json";
-    auto path = content.PathOf(ContentKind::Config, PhysicsSettings::kConfigName, error);
-    std::error_code ec;
-    if (!path || !std::filesystem::exists(*path, ec)) return settings;
+    if (!scenes || !scenes->hasContent()) return {};
     std::vector<ContentError> errors;
-    auto doc = content.LoadDocument(ContentKind::Config, PhysicsSettings::kConfigName, errors);
-    if (doc) {
-        ReadContext ctx(doc->file);
-        if (!settings.Read(doc->json, ctx)) errors = ctx.TakeErrors();
-    }
+    PhysicsSettings settings = PhysicsSettings::Load(scenes->content(), errors);
     for (const auto& e : errors) Log::Error(e.ToString());
-    if (!errors.empty()) Log::Error(file + ": not used; physics runs with the default settings");
+    if (!errors.empty())
+        Log::Error(ContentDatabase::FileOf(ContentKind::Config, PhysicsSettings::kConfigName) +
+                   ": not used; physics runs with the default settings");
     return settings;
 }
 

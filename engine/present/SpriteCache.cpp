@@ -1,10 +1,9 @@
 #include "engine/present/SpriteCache.h"
 
-#include <stb_image.h>
-
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/present/Gl.h"
+#include "engine/present/ImageFile.h"
 #include "engine/present/Texture.h"
 
 namespace engine {
@@ -29,14 +28,10 @@ SpriteCache::Sprite SpriteCache::Load(const ContentDatabase* content, const std:
     if (!content) return fail("there is no content folder to read " + file + " from");
     std::string bytes, error;
     if (!content->ReadFile(file, bytes, error)) return fail(error);
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!pixels)
-        return fail("'" + file + "' is not a picture that can be read (" + stbi_failure_reason() + ")");
-    Sprite s{MakeTexture(width, height, TextureFormat::Rgba, pixels), width, height};
-    stbi_image_free(pixels);
-    return s;
+    std::optional<ImageFile::Pixels> picture = ImageFile::Decode(bytes, error);
+    if (!picture) return fail("'" + file + "' " + error);
+    return {MakeTexture(picture->width, picture->height, TextureFormat::Rgba, picture->rgba.get()),
+            picture->width, picture->height};
 }
 
 } // namespace engine

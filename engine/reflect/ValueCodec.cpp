@@ -70,7 +70,7 @@ bool ReadFiniteFloat(const Json& j, float& out, ReadContext& ctx) {
     }
     float v = static_cast<float>(j.get<double>());
     if (!std::isfinite(v)) {
-        ctx.Error("the number " + j.dump() + " is out of range");
+        ctx.Error(OutOfRange<float>(j));
         return false;
     }
     out = v;

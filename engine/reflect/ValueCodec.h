@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
@@ -77,6 +78,19 @@ std::shared_ptr<Asset> LoadAssetFor(const std::string& path, const TypeInfo& typ
 std::string CheckReferenceTarget(Object* target, const std::type_info& wanted, Object*& out);
 Json WriteReference(const Object* target, WriteContext& ctx);
 
+// What a number field says of a number its type cannot hold, with the type's limits as a person
+// writes them ("from 0 to 255", "from -3.40282e+38 to 3.40282e+38").
+template <class T> std::string OutOfRange(const Json& j) {
+    using L = std::numeric_limits<T>;
+    std::string limits;
+    if constexpr (std::is_floating_point_v<T>)
+        limits =
+            NumberText(static_cast<double>(L::lowest())) + " to " + NumberText(static_cast<double>(L::max()));
+    else
+        limits = std::to_string(L::lowest()) + " to " + std::to_string(L::max());
+    return "the number " + j.dump() + " is out of range: it must be from " + limits;
+}
+
 template <class T> void ReadValue(const Json& j, T& out, ReadContext& ctx) {
     if constexpr (HasJsonCodec<T>) {
         JsonCodec<T>::Read(j, out, ctx);
@@ -105,17 +119,16 @@ template <class T> void ReadValue(const Json& j, T& out, ReadContext& ctx) {
             if constexpr (std::is_signed_v<T>) {
                 if (j.is_number_unsigned() &&
                     j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max()))
-                    return ctx.Error("the number " + j.dump() + " is out of range");
+                    return ctx.Error(OutOfRange<T>(j));
                 int64_t v = j.get<int64_t>();
                 if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
-                    return ctx.Error("the number " + j.dump() + " is out of range");
+                    return ctx.Error(OutOfRange<T>(j));
                 out = static_cast<T>(v);
             } else {
                 if (!j.is_number_unsigned())
                     return ctx.Error("expected a number of at least 0, got " + j.dump());
                 uint64_t v = j.get<uint64_t>();
-                if (v > std::numeric_limits<T>::max())
-                    return ctx.Error("the number " + j.dump() + " is out of range");
+                if (v > std::numeric_limits<T>::max()) return ctx.Error(OutOfRange<T>(j));
                 out = static_cast<T>(v);
             }
         } else if (j.is_number_float()) {
@@ -132,7 +145,7 @@ template <class T> void ReadValue(const Json& j, T& out, ReadContext& ctx) {
         if (!j.is_number()) return ctx.Expected("a number", j);
         // Infinity would be saved as null, which no longer reads back.
         T v = static_cast<T>(j.get<double>());
-        if (!std::isfinite(v)) return ctx.Error("the number " + j.dump() + " is out of range");
+        if (!std::isfinite(v)) return ctx.Error(OutOfRange<T>(j));
         out = v;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) return ctx.Expected("a string", j);

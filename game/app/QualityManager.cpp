@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/QualitySettings.h"
+#include "game/data/GameConfig.h"
 #include "game/data/ZunoPrefab.h"
 
 namespace game {
@@ -14,9 +15,8 @@ void QualityManager::Reflect(engine::TypeBuilder<QualityManager>& t) {
 
 void QualityManager::ApplyProfile(const std::vector<std::shared_ptr<engine::QualityProfile>>& profiles,
                                   const char* listName) {
-    constexpr size_t kProfile = 2;
-    if (profiles.size() > kProfile && profiles[kProfile])
-        engine::QualitySettings::SetRenderProfile(profiles[kProfile]);
+    if (auto profile = GameConfig::AppliedProfile(profiles))
+        engine::QualitySettings::SetRenderProfile(std::move(profile));
     else
         engine::Log::Warning(std::string("The configuration's ") + listName +
                              " has no third quality profile; the quality stays as it is");

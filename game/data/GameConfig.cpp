@@ -35,7 +35,21 @@ std::string GameConfig::LevelTemplate(int resource) {
     return "Levels/Level" + std::to_string(resource);
 }
 
+std::shared_ptr<engine::QualityProfile>
+GameConfig::AppliedProfile(const std::vector<std::shared_ptr<engine::QualityProfile>>& profiles) {
+    constexpr size_t kHigh = 2;
+    return profiles.size() > kHigh ? profiles[kHigh] : nullptr;
+}
+
 void GameConfig::AfterLoad(engine::ReadContext& ctx) {
+    // The splash and every level start apply one of these; menuRPs is applied by nothing.
+    for (const auto& [list, field] :
+         {std::pair{&splashRPs, "splashRPs"}, std::pair{&gamePlayRPs, "gamePlayRPs"}})
+        if (!AppliedProfile(*list)) {
+            engine::ReadContext::Scope s(ctx, field);
+            ctx.Warning("the game applies the third profile of this list, the high one, and there is none; "
+                        "the quality stays as it is");
+        }
     // A level start indexes levelOrder with the level number; an empty order has nothing to play.
     if (levelOrder.empty()) {
         engine::ReadContext::Scope s(ctx, "levelOrder");

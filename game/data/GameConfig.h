@@ -44,6 +44,10 @@ public:
 
     // The template of a level: levelOrder holds these numbers.
     static std::string LevelTemplate(int resource);
+    // The profile the game applies from a list of quality profiles: the third, the high one; null
+    // when the list has none there.
+    static std::shared_ptr<engine::QualityProfile>
+    AppliedProfile(const std::vector<std::shared_ptr<engine::QualityProfile>>& profiles);
 
     void AfterLoad(engine::ReadContext& ctx) override;
     static void Reflect(engine::TypeBuilder<GameConfig>& t);

@@ -16,6 +16,7 @@
 #include "engine/audio/WavCodec.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/testing/MediaBytes.h"
 #include "engine/testing/StoreFiles.h"
 #include "engine/testing/TestWorld.h"
 
@@ -135,7 +136,13 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
          {"error: Scenes/Pipe.json: is not a regular file",
           "error: Assets/Leak.json: the name 'Leak' is refused: it leads outside the content folder"})
         EXPECT_NE(r.out.find(error), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(": 18 error(s)"), std::string::npos) << r.out;
+    for (const char* list : {"splashRPs", "gamePlayRPs"})
+        EXPECT_NE(r.out.find("Config/Tuning.json at /fields/" + std::string(list) +
+                             ": the game applies the third profile of this list"),
+                  std::string::npos)
+            << r.out;
+    // And the two quality lists the two game configurations leave out.
+    EXPECT_NE(r.out.find(": 22 error(s)"), std::string::npos) << r.out;
 }
 
 // The window draws an image whose sprite file is missing as its colour; the check names both.
@@ -144,7 +151,8 @@ TEST(Cli, CheckReportsAnImageWhoseSpriteHasNoFile) {
     dir.Write("Scenes/Hud.json", R"({"objects": [
         {"name": "Coin", "components": [{"type": "Image", "fields": {"sprite": "Coin"}}]},
         {"name": "Gem", "components": [{"type": "Image", "fields": {"sprite": "Icons/Gem"}}]}]})");
-    dir.Write("Assets/Sprites/Coin.png", "");
+    fs::create_directories(dir.path() / "Assets/Sprites");
+    fs::copy_file(fs::path(kContent) / "Assets/Sprites/Coin.png", dir.path() / "Assets/Sprites/Coin.png");
     CliRun r = Cli("check " + dir.path().string());
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(
@@ -153,6 +161,80 @@ TEST(Cli, CheckReportsAnImageWhoseSpriteHasNoFile) {
         std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find(": 1 error(s)"), std::string::npos) << r.out;
+}
+
+// Every sprite is decoded as the window decodes it, its header first.
+TEST(Cli, CheckReportsASpriteThatIsTooLargeOrCutShort) {
+    engine::test::TempDir dir;
+    const fs::path coin = fs::path(kContent) / "Assets/Sprites/Coin.png";
+    fs::create_directories(dir.path() / "Assets/Sprites");
+    fs::copy_file(coin, dir.path() / "Assets/Sprites/Coin.png");
+    fs::copy_file(coin, dir.path() / "Assets/Sprites/Cut.png");
+    fs::resize_file(dir.path() / "Assets/Sprites/Cut.png", fs::file_size(coin) / 2);
+    dir.Write("Assets/Sprites/Huge.png", engine::test::PngHeader(16384, 16384));
+    CliRun r = Cli("check " + dir.path().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    for (const char* error :
+         {"error: Assets/Sprites/Cut.png: cannot be read: the image data is cut short or damaged\n",
+          "error: Assets/Sprites/Huge.png: is 16384 × 16384 pixels; a picture is at most 4096 pixels a "
+          "side\n",
+          "3 sprites: 2 error(s)"})
+        EXPECT_NE(r.out.find(error), std::string::npos) << r.out;
+}
+
+// Play and check read the project and physics configuration through the same code: what keeps a
+// run from starting, or makes it fall back on the default physics, the check reports in the same words.
+TEST(Cli, CheckReportsWhatPlayRefusesInTheConfiguration) {
+    struct Case {
+        const char* file;
+        const char* text; // null: a folder where the file should be
+        const char* error;
+        const char* then; // what play does about it
+    } cases[] = {
+        {"Config/project.json", R"({"startScene": 5})",
+         "Config/project.json at /startScene: expected the name of a scene, got the number 5",
+         "No scene to start"},
+        {"Config/project.json", R"({"startScene": null})",
+         "Config/project.json at /startScene: expected the name of a scene, got null", "No scene to start"},
+        {"Config/project.json", R"({"startScene": ["Splash"]})",
+         "Config/project.json at /startScene: expected the name of a scene, got an array",
+         "No scene to start"},
+        {"Config/project.json", R"({"startScen": "Splash"})",
+         "Config/project.json at /startScen: unknown member 'startScen'", "No scene to start"},
+        {"Config/project.json", "[]",
+         "Config/project.json at /: expected an object {\"startScene\": \"Name\"}", "No scene to start"},
+        {"Config/project.json", nullptr, "Config/project.json: is a folder, not a file", "No scene to start"},
+        {"Config/physics.json", nullptr, "Config/physics.json: is a folder, not a file",
+         "physics runs with the default settings"},
+        {"Config/physics.json", R"({"gravity": [0, -3e38, 0]})",
+         "Config/physics.json at /gravity: gravity (0, -3e+38, 0) is stronger than any game uses: its size "
+         "must "
+         "be at most 1000 m/s²",
+         "physics runs with the default settings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + (c.text ? c.text : "(a folder)"));
+        engine::test::TempDir dir;
+        // A scene with a collider, so that the run reads the physics settings.
+        dir.Write("content/Scenes/Splash.json",
+                  R"({"objects": [{"name": "Floor", "components": [{"type": "BoxCollider"}]}]})");
+        dir.Write("content/Config/project.json", R"({"startScene": "Splash"})");
+        const fs::path at = dir.path() / "content" / c.file;
+        fs::remove(at);
+        if (c.text)
+            dir.Write(std::string("content/") + c.file, c.text);
+        else
+            fs::create_directories(at);
+        const std::string content = (dir.path() / "content").string();
+        CliRun check = Cli("check " + content);
+        EXPECT_EQ(check.status, 1) << check.out;
+        EXPECT_NE(check.out.find(std::string("error: ") + c.error), std::string::npos) << check.out;
+        CliRun play =
+            Cli("play --frames 3 --strict --content " + content + " --data-dir " + dir.path().string());
+        EXPECT_NE(play.status, 0) << play.out;
+        EXPECT_NE(play.out.find(std::string("error: ") + c.error), std::string::npos) << play.out;
+        EXPECT_NE(play.out.find(c.then), std::string::npos) << play.out;
+    }
 }
 
 TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
@@ -176,7 +258,12 @@ TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
         {"play --data-dir ''" + content, "--data-dir: must not be empty"},
         {"play --content ''", "--content: must not be empty"},
         {"play --scene ''" + content, "--scene: must not be empty"},
-        {"play --level 0" + content, "--level: Value 0 not in range 1"},
+        {"play --level 0" + content, "--level: must be at least 1, got 0\n"},
+        {"play --level 3000000000" + content, "--level: must be at most 2147483647, got 3000000000\n"},
+        {"play --frames -1" + content, "--frames: must be at least 0, got -1\n"},
+        {"play --frames 2.5" + content, "--frames: expected a whole number, got 2.5\n"},
+        {"play --seconds -1" + content, "--seconds: must be at least 0, got -1\n"},
+        {"play --dt 5" + content, "--dt: must be from 0.0001 to 1, got 5\n"},
         {"play --levels 2" + content, "--levels requires --autoplay"},
         {"play --now 2027010112000" + content, "--now: expected a date and time as YYYYMMDDhhmmss"},
         {"play --now 20270230120000" + content, "got 20270230120000"},

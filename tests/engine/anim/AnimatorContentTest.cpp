@@ -120,9 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{
             "EventPastTheClip",
             Controller(kParams,
-                       R"({"name": "Walk", "length": 1, "events": [{"time": 2, "function": "Step"}]})",
+                       R"({"name": "Walk", "length": 1.5, "events": [{"time": 3e38, "function": "Step"}]})",
                        kStates, kTransitions),
-            "lies outside the clip", "/fields/clips/0/events/0/time"},
+            "the event 'Step' at 3e+38 s lies outside the clip (0 to 1.5 s)",
+            "/fields/clips/0/events/0/time"},
         BadController{"ClipWithoutLength", Controller(kParams, R"({"name": "Walk"})", kStates, kTransitions),
                       "needs a length above 0", "/fields/clips/0"},
         BadController{"ParameterTwice",

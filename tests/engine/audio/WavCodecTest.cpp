@@ -123,6 +123,31 @@ TEST(WavCodec, RefusesWhatItCannotPlayAndSaysWhy) {
     }
 }
 
+// Judged from the header before a sample is decoded.
+TEST(WavCodec, RefusesAClipPastTenMinutes) {
+    struct Case {
+        uint16_t channels;
+        uint32_t rate;
+        size_t bytes;      // of 8-bit samples
+        const char* error; // null: it decodes
+    } cases[] = {
+        {1, 1, 600, nullptr},
+        {1, 1, 601, "it lasts 10 minutes (601 s); a clip lasts at most 10 minutes"},
+        {2, 8000, 8000 * 2 * 725, "it lasts 12.1 minutes (725 s)"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto pcm = WavCodec::Decode(Wav(1, c.channels, c.rate, 8, std::string(c.bytes, '\x80')), error);
+        if (!c.error) {
+            ASSERT_TRUE(pcm) << error;
+            EXPECT_EQ(pcm->samples.size(), c.bytes);
+            continue;
+        }
+        EXPECT_FALSE(pcm) << c.error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
 TEST(WavCodec, WritesWhatItReads) {
     const float in[] = {0, 0.5f, -0.5f, 1, -1, 2, -2};
     std::string data;
@@ -162,6 +187,7 @@ TEST_F(ClipFiles, TheLengthComesFromTheFileAndTheTypedOneOnlyStandsInWithout) {
 
 TEST_F(ClipFiles, AFileThatDoesNotReadLeavesASilentClipAndAWarningNamingIt) {
     tw.dir().Write("content/Audio/Text.wav", "just text");
+    tw.dir().Write("content/Audio/Long.wav", Wav(1, 1, 1, 8, std::string(601, '\x80')));
     tw.dir().Write("outside.wav", Wav(1, 1, 8000, 16, std::string(800, '\0')));
     struct Case {
         const char* file;
@@ -170,6 +196,7 @@ TEST_F(ClipFiles, AFileThatDoesNotReadLeavesASilentClipAndAWarningNamingIt) {
         {"Audio/Missing.wav",
          "Assets/Clip.json at /fields/file: the sound file 'Audio/Missing.wav': no such file"},
         {"Audio/Text.wav", "the sound file 'Audio/Text.wav' cannot be read: not a WAV file"},
+        {"Audio/Long.wav", "the sound file 'Audio/Long.wav' cannot be read: it lasts 10 minutes (601 s)"},
         {"Audio", "the sound file 'Audio': is a folder"},
         {"../outside.wav", "the sound file '../outside.wav' is refused"},
     };

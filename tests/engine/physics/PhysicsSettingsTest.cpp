@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"NotJson", "{\"gravity\": [0, -20", "not valid JSON"},
         BadConfig{"UnknownMember", R"({"gravity": [0, -20, 0], "gravty": 1})", "unknown member 'gravty'"},
         BadConfig{"BadGravity", R"({"gravity": [0, "down", 0]})", "at /gravity/1"},
+        BadConfig{"GravityNoGameUses", R"({"gravity": [0, -3e38, 0]})",
+                  "at /gravity: gravity (0, -3e+38, 0) is stronger than any game uses: its size must be at "
+                  "most 1000 m/s²"},
         BadConfig{"LayerOutOfRange", R"({"layers": {"32": "Extra"}})", "'32' is not a layer number"},
         BadConfig{"DuplicateName", R"({"layers": {"8": "Player", "9": "Player"}})",
                   "given to layers 8 and 9"},

@@ -288,9 +288,13 @@ TEST_F(PhysicsFixture, GravityChangesAtRunTimeAndBodiesStopWithGameTime) {
     Seconds(0.5);
     EXPECT_NEAR(rb->velocity().x, 2, 0.1f);
     EXPECT_NEAR(rb->velocity().y, 0, 1e-4f);
-    Physics::SetGravity({std::numeric_limits<float>::quiet_NaN(), 0, 0});
-    EXPECT_TRUE(tw.log().Contains("Physics.SetGravity", LogLevel::Error));
-    EXPECT_EQ(Physics::gravity(), Vector3(4, 0, 0));
+    // Not finite, and a pull whose motion would stop being finite within seconds.
+    for (Vector3 bad : {Vector3(std::numeric_limits<float>::quiet_NaN(), 0, 0), Vector3(0, -3e38f, 0)}) {
+        tw.log().Clear();
+        Physics::SetGravity(bad);
+        EXPECT_TRUE(tw.log().Contains("Physics.SetGravity", LogLevel::Error)) << bad.y;
+        EXPECT_EQ(Physics::gravity(), Vector3(4, 0, 0));
+    }
 
     Time::SetTimeScale(0);
     Vector3 held = rb->transform().position();

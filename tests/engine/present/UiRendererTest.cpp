@@ -6,6 +6,7 @@
 #include "engine/input/InputWorld.h"
 #include "engine/present/SyntheticEvents.h"
 #include "engine/render/Camera.h"
+#include "engine/testing/MediaBytes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -262,7 +263,8 @@ TEST_F(UiRendererTest, AFilledImageShowsItsPartOfTheSprite) {
 
 TEST_F(UiRendererTest, ASpriteThatCannotBeReadWarnsOnceNamingItsFileAndDrawsTheColour) {
     tw.WriteContent("Assets/Sprites/Garbled.png", "not a picture");
-    for (const char* name : {"Gone", "Garbled"}) {
+    tw.WriteContent("Assets/Sprites/Huge.png", test::PngHeader(16384, 16384));
+    for (const char* name : {"Gone", "Garbled", "Huge"}) {
         SCOPED_TRACE(name);
         tw.log().Clear();
         Image& image = ShowImage(name, std::string(R"("color": "#ff0000", "sprite": ")") + name + "\"");

@@ -105,7 +105,11 @@ TEST(JsonRecord, MalformedTextOrWrongTypesLeaveTheRecordAsItWas) {
         {R"({"coins": 5, "volume": "loud"})", "/volume: expected a number"},
         {R"({"coins": 5.5})", "/coins: expected a whole number"},
         {R"({"coins": 5, "levels": [1, "x"]})", "/levels/1: expected a whole number"},
-        {R"({"coins": 99999999999})", "/coins: the number 99999999999 is out of range"},
+        {R"({"coins": 99999999999})",
+         "/coins: the number 99999999999 is out of range: it must be from -2147483648 to 2147483647"},
+        {R"({"volume": 1e39})", "/volume: the number 1e+39 is out of range: it must be from -3.40282e+38 to "
+                                "3.40282e+38"},
+        {R"({"spot": [0, -1e39, 0]})", "/spot/1: the number -1e+39 is out of range"},
         {R"({"sound": 1})", "/sound: expected true or false"},
         {R"({"spot": [1, 2]})", "/spot: expected [x, y, z]"},
         {"", "not valid JSON"},

@@ -180,6 +180,10 @@ TEST_F(ShellFixture, AShortProfileListIsReportedNotIndexedPast) {
     ASSERT_TRUE(tw.LoadScene("Splash"));
     EXPECT_EQ(engine::QualitySettings::renderProfile()->name, "Other");
     EXPECT_EQ(tw.log().Count("has no third quality profile"), 1);
+    EXPECT_TRUE(tw.log().Contains("Config/GameConfig.json at /fields/splashRPs: the game applies the third "
+                                  "profile of this list, the high one, and there is none",
+                                  engine::LogLevel::Warning))
+        << "and the configuration said so as it loaded";
 }
 
 TEST_F(ShellFixture, TheBackKeyOpensAndClosesTheExitPanel) {
