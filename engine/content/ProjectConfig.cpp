@@ -12,6 +12,7 @@ std::optional<ProjectConfig> ProjectConfig::Load(ContentDatabase& content,
     ReadContext ctx(doc->file);
     const Json& j = doc->json;
     ProjectConfig config;
+    bool named = false;
     if (!j.is_object()) {
         ctx.Expected("an object {\"startScene\": \"Name\"}", j);
     } else {
@@ -26,17 +27,16 @@ std::optional<ProjectConfig> ProjectConfig::Load(ContentDatabase& content,
                 ctx.Expected("the name of a scene", *it);
             } else {
                 config.startScene = it->get<std::string>();
-                if (std::string problem = content.NameProblem(ContentKind::Scene, config.startScene);
-                    !problem.empty())
-                    ctx.Error(std::move(problem));
+                std::string problem = content.NameProblem(ContentKind::Scene, config.startScene);
+                named = problem.empty();
+                if (!named) ctx.Error(std::move(problem));
             }
         }
     }
-    if (ctx.hasErrors()) {
-        auto e = ctx.TakeErrors();
-        errors.insert(errors.end(), e.begin(), e.end());
-        return std::nullopt;
-    }
+    // A member the file need not have is an error to report, not a reason to refuse the start.
+    auto e = ctx.TakeErrors();
+    errors.insert(errors.end(), e.begin(), e.end());
+    if (!named) return std::nullopt;
     return config;
 }
 

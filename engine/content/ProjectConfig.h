@@ -20,7 +20,8 @@ struct ProjectConfig {
     std::string startScene;
 
     // The file of the content, read and checked: null with the errors (file and JSON path) when it
-    // is not an object holding a "startScene" that names a scene of the content; null without any
+    // is not an object holding a "startScene" that names a scene of the content (other errors, such as
+    // an unknown member, are reported and the start scene still read); null without any
     // when there is no such file, as in a folder played only with --scene.
     static std::optional<ProjectConfig> Load(ContentDatabase& content, std::vector<ContentError>& errors);
 };

@@ -201,6 +201,9 @@ TEST(Cli, CheckReportsWhatPlayRefusesInTheConfiguration) {
          "No scene to start"},
         {"Config/project.json", R"({"startScen": "Splash"})",
          "Config/project.json at /startScen: unknown member 'startScen'", "No scene to start"},
+        // A member the file need not have is reported, and the run still starts where it says.
+        {"Config/project.json", R"({"startScene": "Splash", "version": 2})",
+         "Config/project.json at /version: unknown member 'version'", "Ran 3 frames"},
         {"Config/project.json", "[]",
          "Config/project.json at /: expected an object {\"startScene\": \"Name\"}", "No scene to start"},
         {"Config/project.json", nullptr, "Config/project.json: is a folder, not a file", "No scene to start"},
