@@ -3,6 +3,7 @@
 #include "cli/ArenaAutoplay.h"
 #include "cli/Autoplay.h"
 #include "cli/InputTape.h"
+#include "cli/OutputPaths.h"
 #include "cli/QuitSignals.h"
 #include "cli/RangeBot.h"
 
@@ -150,6 +151,10 @@ int Play(const PlayOptions& o) {
     std::optional<int64_t> frames = FramesToRun(o, optionError);
     if (!frames) {
         std::fprintf(stderr, "zuno play: %s\n", optionError.c_str());
+        return 2;
+    }
+    if (std::vector<std::string> problems = PlayPathProblems(o); !problems.empty()) {
+        for (const std::string& p : problems) std::fprintf(stderr, "zuno play: %s\n", p.c_str());
         return 2;
     }
     bool windowFailed = false;
@@ -355,8 +360,14 @@ int Check(const fs::path& content) {
 }
 
 int Prefs(const std::string& dataDir) {
+    const fs::path dir = ResolveDataDir(dataDir);
+    // A file where the folder should be holds no save; an empty store would say there is none.
+    if (std::string problem = DataDirProblem(dir); !problem.empty()) {
+        std::fprintf(stderr, "zuno prefs: %s\n", problem.c_str());
+        return 1;
+    }
     CapturedLog log;
-    auto store = KeyValueStore::OpenReadOnly(ResolveDataDir(dataDir));
+    auto store = KeyValueStore::OpenReadOnly(dir);
     for (const auto& e : log.entries)
         std::fprintf(stderr, "zuno prefs: %s: %s\n", ToString(e.level), e.message.c_str());
     if (log.Count(LogLevel::Error) > 0) return 1;
