@@ -104,6 +104,18 @@ bool InputTape::Open(const fs::path& replay, const fs::path& record, std::string
     return true;
 }
 
+int64_t InputTape::recordedFrames() const {
+    return replay_ ? static_cast<int64_t>(replay_->steps.size()) : 0;
+}
+
+std::unique_ptr<Clock> InputTape::MakeClock(std::unique_ptr<Clock> own, bool recordedSteps, double dt) {
+    if (recordedSteps && replay_) own = std::make_unique<ReplayClock>(replay_->steps, dt);
+    if (record_.empty()) return own;
+    auto recorder = std::make_unique<RecordingClock>(std::move(own));
+    steps_ = recorder.get();
+    return recorder;
+}
+
 namespace {
 Vector2 ScreenSize() {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
@@ -122,6 +134,7 @@ bool InputTape::Finish(World& world, std::string& error) const {
     if (record_.empty()) return true;
     InputScript recorded = InputWorld::For(world).recording();
     recorded.screen = ScreenSize();
+    if (steps_) recorded.steps = steps_->steps();
     return WriteText(record_, recorded.ToJson(), error);
 }
 

@@ -164,8 +164,6 @@ int Play(const PlayOptions& o) {
         std::fprintf(stderr, "zuno play: --screenshot needs a window\n");
         return 1;
     }
-    // Played in a window with no length and no frame time, the game runs in real time until closed.
-    const bool realTime = window && o.frames < 0 && o.seconds < 0 && !o.dtGiven;
     // Each line reaches a pipe as it is logged, so whoever watches or stops a run sees it all.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     QuitSignals signals;
@@ -179,6 +177,13 @@ int Play(const PlayOptions& o) {
         std::fprintf(stderr, "zuno play: %s\n", optionError.c_str());
         return 2;
     }
+    // A replay that kept its frames' time steps steps them, and as many frames as it recorded,
+    // unless --dt, --frames or --seconds asks otherwise.
+    const int64_t recordedFrames = o.dtGiven ? 0 : tape.recordedFrames();
+    const bool lengthGiven = o.frames >= 0 || o.seconds >= 0;
+    if (recordedFrames > 0 && !lengthGiven) frames = recordedFrames;
+    // Played in a window with no length and no frame time, the game runs in real time until closed.
+    const bool realTime = window && !lengthGiven && !o.dtGiven && recordedFrames == 0;
     ConsoleLog console;
     Log::AddSink(&console);
     int64_t errorsBefore = Log::errorCount();
@@ -191,8 +196,9 @@ int Play(const PlayOptions& o) {
     // Offline unless asked: a run's log must not depend on the network it happens to have.
     game::Utilitiess::SetFixedAnswer(o.internet ? std::nullopt : std::optional<bool>(false));
 
-    World world(realTime ? std::unique_ptr<Clock>(std::make_unique<SystemClock>())
-                         : std::unique_ptr<Clock>(std::make_unique<FixedClock>(o.dt)));
+    World world(tape.MakeClock(realTime ? std::unique_ptr<Clock>(std::make_unique<SystemClock>())
+                                        : std::unique_ptr<Clock>(std::make_unique<FixedClock>(o.dt)),
+                               recordedFrames > 0, o.dt));
     std::unique_ptr<Display> display = window ? Display::Open(world, std::move(window)) : nullptr;
     if (display)
         for (const ScreenshotRequest& s : o.screenshots) display->RequestScreenshot(s.frame, s.path);

@@ -162,6 +162,14 @@ TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
     engine::test::TempDir files;
     files.Write("garbled.json", "{\"events\": [{\"frame\": 3, \"action\": \"PressKey\"");
     files.Write("bad.json", R"({"events": [{"frame": 3, "action": "PressMouse", "button": 7}]})");
+    // Past what a player's hands send in a frame: it would cost the run the square of the fingers.
+    std::string hands;
+    for (int finger = 0; finger < 11; ++finger)
+        hands += (finger ? ", " : "") + std::string(R"({"frame": 40, "action": "BeginTouch", "finger": )") +
+                 std::to_string(finger) + ", \"position\": [1, 2]}";
+    files.Write("hands.json", "[" + hands + "]");
+    files.Write("atoms.json",
+                R"({"screen": [1e-38, 1e-38], "events": [{"frame": 3, "action": "PressMouse"}]})");
     const std::string in = files.path().string() + "/";
     struct Case {
         std::string args;
@@ -193,6 +201,11 @@ TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
         {"play --record-input " + in + "no/rec.json" + content,
          "cannot write the input recording '" + in + "no/rec.json'"},
         {"play --audio-out " + in + "no/a.wav" + content, "cannot write the sound file '" + in + "no/a.wav'"},
+        {"play --replay " + in + "hands.json" + content,
+         "cannot replay '" + in + "hands.json'\n  " + in +
+             "hands.json at /events/10: frame 40 has more than 10 fingers on the screen"},
+        {"play --replay " + in + "atoms.json" + content,
+         in + "atoms.json at /screen: a screen of 1e-38 x 1e-38 pixels is not a screen"},
         {"play --data-dir " + in + "bad.json" + content,
          "the data folder '" + in + "bad.json' is not a folder"},
         {"play --data-dir " + in + "bad.json/save" + content,
@@ -506,13 +519,17 @@ TEST(Cli, ARecordedRunReplaysToTheSameStateHash) {
         {"frame": 90, "action": "BeginTouch", "finger": 0, "position": [200, 310.5]},
         {"frame": 93, "action": "EndTouch", "finger": 0}
     ]})");
-    const std::string play = "play --scene Level --frames 240 --content " + kContent + " --data-dir ";
+    const std::string play = "play --scene Level --content " + kContent + " --data-dir ";
     const fs::path rec = dir.path() / "rec.json", again = dir.path() / "again.json";
-    CliRun played = Cli(play + (dir.path() / "a").string() + " --replay " +
+    CliRun played = Cli(play + (dir.path() / "a").string() + " --frames 240 --replay " +
                         (dir.path() / "clicks.json").string() + " --record-input " + rec.string());
     ASSERT_EQ(played.status, 0) << played.out;
+    // A recording runs as many frames as it recorded; a script that keeps no steps, 600.
     CliRun replayed = Cli(play + (dir.path() / "b").string() + " --replay " + rec.string() +
                           " --record-input " + again.string());
+    EXPECT_NE(Cli(play + (dir.path() / "c").string() + " --replay " + (dir.path() / "clicks.json").string())
+                  .out.find("Ran 600 frames"),
+              std::string::npos);
     ASSERT_EQ(replayed.status, 0) << replayed.out;
     EXPECT_FALSE(StateHashOf(played.out).empty()) << played.out;
     EXPECT_NE(played.out.find("Karateka  Selected"), std::string::npos) << "the click pressed the button";
@@ -801,6 +818,46 @@ TEST(CliWindow, ARunRecordedInAWindowReplaysHeadlessToTheSameStateHash) {
     EXPECT_EQ(headless.out, windowed.out);
 }
 
+TEST(CliWindow, ARealTimeRunRecordedInAWindowReplaysHeadlessToTheSameStateHash) {
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
+    engine::test::TempDir dir;
+    const fs::path rec = dir.path() / "rec.json";
+    const std::vector<std::string> common = {"play",           "--scene",   "Level", "--now",
+                                             "20270101120000", "--content", kContent};
+    // A display of its own, so that no other test's window takes the focus.
+    const std::string number = std::to_string(200 + (getpid() + 350) % 700), display = ":" + number;
+    std::vector<std::string> windowed = common;
+    windowed.insert(windowed.end(),
+                    {"--window", "--record-input", rec.string(), "--data-dir", (dir.path() / "w").string()});
+    Running run(windowed, {"xvfb-run", "-n", number, "-s", "-screen 0 640x1024x24 -ac"});
+    ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
+    // A second and a half of frames paced on the real clock, then the window is closed.
+    usleep(1500000);
+    bool sent = false;
+    for (int i = 0; i < 100 && !(sent = CloseWindowsOn(display)); ++i) usleep(50000);
+    ASSERT_TRUE(sent) << "no window of the run was found";
+    ASSERT_EQ(run.Wait(), 0) << run.output;
+
+    std::ifstream in(rec);
+    std::vector<engine::ContentError> errors;
+    auto script =
+        engine::InputScript::Parse(std::string(std::istreambuf_iterator<char>(in), {}), "rec", errors);
+    ASSERT_TRUE(script) << (errors.empty() ? "" : errors[0].ToString());
+    ASSERT_GT(script->steps.size(), 30u);
+    EXPECT_NE(*std::min_element(script->steps.begin() + 1, script->steps.end()),
+              *std::max_element(script->steps.begin() + 1, script->steps.end()))
+        << "real frames are not all of one length";
+    std::string args;
+    for (const std::string& a : common) args += a + " ";
+    CliRun headless =
+        Cli(args + "--headless --replay " + rec.string() + " --data-dir " + (dir.path() / "h").string());
+    ASSERT_EQ(headless.status, 0) << headless.out;
+    EXPECT_FALSE(StateHashOf(run.output).empty()) << run.output;
+    EXPECT_EQ(StateHashOf(headless.out), StateHashOf(run.output)) << run.output << "\n" << headless.out;
+    EXPECT_NE(headless.out.find("Ran " + std::to_string(script->steps.size()) + " frames"), std::string::npos)
+        << headless.out;
+}
+
 TEST(CliWindow, AWindowedRunIsTheSameEveryTimeAndAsTheHeadlessOne) {
     if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
     engine::test::TempDir dir;
@@ -997,6 +1054,7 @@ TEST(Cli, AnOutputThroughALinkWritesTheFileTheLinkLeadsTo) {
         auto script =
             engine::InputScript::Parse(std::string(std::istreambuf_iterator<char>(file), {}), rec, errors);
         ASSERT_TRUE(script) << "the recording is in the file the link leads to";
+        EXPECT_EQ(script->steps.size(), 30u);
         EXPECT_EQ(ReadWav(dir.path() / "old.wav").frames(), 31u * 735);
     }
     EXPECT_FALSE(fs::exists(dir.path() / "data/prefs.db-journal"));
