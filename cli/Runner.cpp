@@ -177,6 +177,7 @@ int Play(const PlayOptions& o) {
         std::fprintf(stderr, "zuno play: %s\n", optionError.c_str());
         return 2;
     }
+    WavFileSink* wav = audioOut.get();
     // A replay that kept its frames' time steps steps them, and as many frames as it recorded,
     // unless --dt, --frames or --seconds asks otherwise.
     const int64_t recordedFrames = o.dtGiven ? 0 : tape.recordedFrames();
@@ -272,11 +273,11 @@ int Play(const PlayOptions& o) {
     Log::RemoveSink(&console);
     Platform::Reset();
     int64_t errors = Log::errorCount() - errorsBefore;
-    const bool failed = (o.strict && errors > 0) || !recorded || shotsMissing > 0;
+    // The sound file's failed write was logged when it happened, naming the file.
+    const bool soundLost = wav && !wav->error().empty();
+    const bool failed = (o.strict && errors > 0) || !recorded || shotsMissing > 0 || soundLost;
     if (o.strict && errors > 0) std::fprintf(stderr, "zuno: %" PRId64 " error(s) were logged\n", errors);
-    // As a shell reports a program the signal ended, though this one quit cleanly.
-    if (quitSignal) return 128 + quitSignal;
-    return failed ? 1 : 0;
+    return QuitSignals::ExitStatus(failed ? 1 : 0);
 }
 
 std::optional<LocalDateTime> ParseLocalTime(const std::string& text) {

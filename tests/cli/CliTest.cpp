@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <poll.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1058,6 +1059,65 @@ TEST(Cli, AnOutputThroughALinkWritesTheFileTheLinkLeadsTo) {
         EXPECT_EQ(ReadWav(dir.path() / "old.wav").frames(), 31u * 735);
     }
     EXPECT_FALSE(fs::exists(dir.path() / "data/prefs.db-journal"));
+}
+
+// Runs under a shell that caps every file the run writes at 64 KiB, as a disk that fills up does:
+// a write past it fails (its signal ignored, as a full disk sends none). The save fits in that.
+const std::string kFullDisk = "sh -c 'trap \"\" XFSZ; ulimit -f 128; exec \"$0\" \"$@\"'";
+
+TEST(Cli, AnOutputThatCannotBeWrittenInFullFailsTheRunAndNamesTheFile) {
+    engine::test::TempDir dir;
+    const std::string in = dir.path().string() + "/";
+    struct Case {
+        const char* name;
+        std::string args;
+        std::string error;
+        bool window;
+    } cases[] = {
+        {"sound", "--seconds 3 --audio-out " + in + "run.wav",
+         "The sound file '" + in + "run.wav' could not be written: File too large", false},
+        // Five thousand frames' time steps are more than the disk takes.
+        {"recording", "--frames 5000 --record-input " + in + "rec.json",
+         "cannot write the input recording '" + in + "rec.json': File too large", false},
+        {"screenshot", "--frames 60 --window --screenshot 60:" + in + "shot.png",
+         in + "shot.png: cannot write the picture: File too large", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.window && !NoWindowsBecause().empty()) continue;
+        const std::string run = "play --scene Level --content " + kContent + " --data-dir " + in + c.name;
+        CliRun r = Cli(run + " " + c.args, "MESA_SHADER_CACHE_DISABLE=true SDL_AUDIODRIVER=dummy " +
+                                               kFullDisk + (c.window ? " xvfb-run -a" : ""));
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Ran "), std::string::npos) << "the run goes on to its end\n" << r.out;
+    }
+}
+
+TEST(Cli, ASignalThatLandsDuringTheQuitSaveStillEndsWithItsExitCode) {
+    engine::test::TempDir data;
+    const std::string d = data.path().string();
+    // A save from an earlier run, so that this one writes only when it quits.
+    ASSERT_EQ(Cli("play --scene Level --frames 5 --content " + kContent + " --data-dir " + d).status, 0);
+    // Another writer's lock holds the quit save back: it waits up to two seconds for the lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() / "prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Running run({"play", "--scene", "Level", "--frames", "60", "--content", kContent, "--data-dir", d});
+    const bool started = run.ReadUntil("Yok");
+    // The 60 frames take a few milliseconds; the signal lands while the save waits, and the
+    // lock goes soon after, so the save goes through.
+    usleep(700000);
+    kill(run.pid, SIGTERM);
+    usleep(200000);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(started) << run.output;
+    EXPECT_EQ(run.Wait(), 128 + SIGTERM) << run.output;
+    EXPECT_NE(run.output.find("Ran 60 frames"), std::string::npos) << "the frames were over\n" << run.output;
+    EXPECT_EQ(run.output.find("Quitting on"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("save failed"), std::string::npos) << run.output;
+    EXPECT_NEAR(SavedRecord(data.path())["sessionSeconds"].get<float>(), 1.0f, 0.01f) << "the quit save";
 }
 
 } // namespace
