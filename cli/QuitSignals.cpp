@@ -40,6 +40,11 @@ int QuitSignals::received() {
     return gReceived;
 }
 
+int QuitSignals::ExitStatus(int status) {
+    const int signal = gReceived;
+    return signal ? 128 + signal : status;
+}
+
 const char* QuitSignals::Name(int signal) {
     switch (signal) {
     case SIGTERM:

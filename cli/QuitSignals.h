@@ -15,6 +15,10 @@ public:
 
     // The last signal that asked to quit, or 0.
     static int received();
+    // The run's exit status: 128 + the signal once one was received, as a shell reports a program
+    // the signal ended (though this one quit cleanly), else `status`. Asked last, so that a signal
+    // landing during the quit event or the save counts as well as one that ended the frames.
+    static int ExitStatus(int status);
     static const char* Name(int signal);
 };
 

@@ -3,6 +3,7 @@
 #include "cli/ArenaAutoplay.h"
 #include "cli/Autoplay.h"
 #include "cli/InputTape.h"
+#include "cli/OutputPaths.h"
 #include "cli/QuitSignals.h"
 #include "cli/RangeBot.h"
 
@@ -118,6 +119,10 @@ int Play(const PlayOptions& o) {
         std::fprintf(stderr, "zuno play: %s\n", optionError.c_str());
         return 2;
     }
+    if (std::vector<std::string> problems = PlayPathProblems(o); !problems.empty()) {
+        for (const std::string& p : problems) std::fprintf(stderr, "zuno play: %s\n", p.c_str());
+        return 2;
+    }
     bool windowFailed = false;
     std::unique_ptr<engine::Window> window = OpenWindow(o, windowFailed);
     if (windowFailed) return 1;
@@ -125,8 +130,6 @@ int Play(const PlayOptions& o) {
         std::fprintf(stderr, "zuno play: --screenshot needs a window\n");
         return 1;
     }
-    // Played in a window with no length and no frame time, the game runs in real time until closed.
-    const bool realTime = window && o.frames < 0 && o.seconds < 0 && !o.dtGiven;
     // Each line reaches a pipe as it is logged, so whoever watches or stops a run sees it all.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     QuitSignals signals;
@@ -140,6 +143,14 @@ int Play(const PlayOptions& o) {
         std::fprintf(stderr, "zuno play: %s\n", optionError.c_str());
         return 2;
     }
+    WavFileSink* wav = audioOut.get();
+    // A replay that kept its frames' time steps steps them, and as many frames as it recorded,
+    // unless --dt, --frames or --seconds asks otherwise.
+    const int64_t recordedFrames = o.dtGiven ? 0 : tape.recordedFrames();
+    const bool lengthGiven = o.frames >= 0 || o.seconds >= 0;
+    if (recordedFrames > 0 && !lengthGiven) frames = recordedFrames;
+    // Played in a window with no length and no frame time, the game runs in real time until closed.
+    const bool realTime = window && !lengthGiven && !o.dtGiven && recordedFrames == 0;
     ConsoleLog console;
     Log::AddSink(&console);
     int64_t errorsBefore = Log::errorCount();
@@ -152,8 +163,9 @@ int Play(const PlayOptions& o) {
     // Offline unless asked: a run's log must not depend on the network it happens to have.
     game::Utilitiess::SetFixedAnswer(o.internet ? std::nullopt : std::optional<bool>(false));
 
-    World world(realTime ? std::unique_ptr<Clock>(std::make_unique<SystemClock>())
-                         : std::unique_ptr<Clock>(std::make_unique<FixedClock>(o.dt)));
+    World world(tape.MakeClock(realTime ? std::unique_ptr<Clock>(std::make_unique<SystemClock>())
+                                        : std::unique_ptr<Clock>(std::make_unique<FixedClock>(o.dt)),
+                               recordedFrames > 0, o.dt));
     std::unique_ptr<Display> display = window ? Display::Open(world, std::move(window)) : nullptr;
     if (display)
         for (const ScreenshotRequest& s : o.screenshots) display->RequestScreenshot(s.frame, s.path);
@@ -232,13 +244,15 @@ int Play(const PlayOptions& o) {
     Log::RemoveSink(&console);
     Platform::Reset();
     int64_t errors = Log::errorCount() - errorsBefore;
-    const bool failed = (o.strict && errors > 0) || !recorded || shotsMissing > 0;
+    // The sound file's failed write was logged when it happened, naming the file.
+    const bool soundLost = wav && !wav->error().empty();
+    const bool failed = (o.strict && errors > 0) || !recorded || shotsMissing > 0 || soundLost;
     if (o.strict && errors > 0) std::fprintf(stderr, "zuno: %" PRId64 " error(s) were logged\n", errors);
-    // As a shell reports a program the signal ended, though this one quit cleanly.
-    if (quitSignal) return 128 + quitSignal;
-    if (!lost.empty()) return kDisplayLostExit;
-    if (const int code = Application::exitCode(); code != 0) return code;
-    return failed ? 1 : 0;
+    // A lost display and a game that could not go on say so in the exit; a signal says so first.
+    int status = failed ? 1 : 0;
+    if (const int code = Application::exitCode(); code != 0) status = code;
+    if (!lost.empty()) status = kDisplayLostExit;
+    return QuitSignals::ExitStatus(status);
 }
 
 std::optional<LocalDateTime> ParseLocalTime(const std::string& text) {
@@ -333,8 +347,14 @@ int Check(const fs::path& content) {
 }
 
 int Prefs(const std::string& dataDir) {
+    const fs::path dir = ResolveDataDir(dataDir);
+    // A file where the folder should be holds no save; an empty store would say there is none.
+    if (std::string problem = DataDirProblem(dir); !problem.empty()) {
+        std::fprintf(stderr, "zuno prefs: %s\n", problem.c_str());
+        return 1;
+    }
     CapturedLog log;
-    auto store = KeyValueStore::OpenReadOnly(ResolveDataDir(dataDir));
+    auto store = KeyValueStore::OpenReadOnly(dir);
     for (const auto& e : log.entries)
         std::fprintf(stderr, "zuno prefs: %s: %s\n", ToString(e.level), e.message.c_str());
     if (log.Count(LogLevel::Error) > 0) return 1;

@@ -107,10 +107,14 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--speakers", play.speakers, "play the sound on the audio device");
     playCmd
         ->add_option("--record-input", play.recordInput,
-                     "write the input the run received, frame by frame, as an input script")
+                     "write the input the run received, frame by frame with each frame's time step, as an "
+                     "input script")
         ->check(kNotEmpty);
     playCmd
-        ->add_option("--replay", play.replay, "play an input script (a recorded run) as the player's input")
+        ->add_option(
+            "--replay", play.replay,
+            "play an input script (a recorded run) as the player's input; a recording runs on its own "
+            "frame steps and length unless --frames, --seconds or --dt is given")
         ->check(kNotEmpty);
     bool headless = false, windowed = false;
     auto* headlessOpt =

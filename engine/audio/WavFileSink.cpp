@@ -6,6 +6,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/WavCodec.h"
 #include "engine/core/Log.h"
+#include "engine/platform/OutputFile.h"
 
 namespace engine {
 
@@ -15,10 +16,13 @@ constexpr uint64_t kMostData = UINT32_MAX - 64;
 } // namespace
 
 std::unique_ptr<WavFileSink> WavFileSink::Open(const std::filesystem::path& path, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::string why;
+    std::FILE* f = OutputFile::Open(path, why);
     std::string header = WavCodec::Header16(AudioMixer::kSampleRate, AudioMixer::kChannels, 0);
-    if (!f || std::fwrite(header.data(), 1, header.size(), f) != header.size() || std::fflush(f) != 0) {
-        error = "cannot write the sound file '" + path.string() + "': " + std::strerror(errno);
+    if (f && (std::fwrite(header.data(), 1, header.size(), f) != header.size() || std::fflush(f) != 0))
+        why = std::strerror(errno);
+    if (!f || !why.empty()) {
+        error = "cannot write the sound file '" + path.string() + "': " + why;
         if (f) std::fclose(f);
         return nullptr;
     }
@@ -30,7 +34,8 @@ WavFileSink::~WavFileSink() {
 }
 
 void WavFileSink::Fail(const char* what) {
-    Log::Error("The sound file '" + path_.string() + "' " + what + "; the rest of the run is not in it");
+    error_ = "The sound file '" + path_.string() + "' " + what + "; the rest of the run is not in it";
+    Log::Error(error_);
     std::fclose(file_);
     file_ = nullptr;
 }

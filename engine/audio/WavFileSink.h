@@ -11,7 +11,9 @@
 namespace engine {
 
 // Writes the mix to a 16-bit stereo WAV file. The header is brought up to date with every block,
-// so a run that is killed still leaves a file that plays up to its last frame.
+// so a run that is killed still leaves a file that plays up to its last frame. The file is a
+// regular one (see OutputFile); a write that fails is logged once, naming the file, and kept in
+// error() for the run to fail on.
 class WavFileSink : public AudioSink {
 public:
     // Null with the reason, naming the file, when it cannot be created.
@@ -22,6 +24,8 @@ public:
 
     void Write(const float* samples, size_t frames) override;
     uint32_t dataBytes() const { return dataBytes_; }
+    // Why the file stopped taking the sound, naming it; empty while every write went through.
+    const std::string& error() const { return error_; }
 
 private:
     WavFileSink(std::FILE* file, std::filesystem::path path) : file_(file), path_(std::move(path)) {}
@@ -31,6 +35,7 @@ private:
     std::filesystem::path path_;
     uint32_t dataBytes_ = 0;
     std::string buffer_;
+    std::string error_;
 };
 
 } // namespace engine

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +29,32 @@ public:
     explicit FixedClock(double dt = 1.0 / 60.0) : dt(dt) {}
     double FrameSeconds() override { return dt; }
     double dt;
+};
+
+// The frame times of a recorded run, one a frame in their order, so that its replay steps the frames
+// it stepped; then `after` each frame once they are used up.
+class ReplayClock : public Clock {
+public:
+    ReplayClock(std::vector<double> steps, double after) : steps_(std::move(steps)), after_(after) {}
+    double FrameSeconds() override { return next_ < steps_.size() ? steps_[next_++] : after_; }
+
+private:
+    std::vector<double> steps_;
+    size_t next_ = 0;
+    double after_;
+};
+
+// Hands on another clock's frame times and keeps each one, so that a run's recording can say how
+// long its frames were.
+class RecordingClock : public Clock {
+public:
+    explicit RecordingClock(std::unique_ptr<Clock> source) : source_(std::move(source)) {}
+    double FrameSeconds() override { return steps_.emplace_back(source_->FrameSeconds()); }
+    const std::vector<double>& steps() const { return steps_; }
+
+private:
+    std::unique_ptr<Clock> source_;
+    std::vector<double> steps_;
 };
 
 struct TimeState {

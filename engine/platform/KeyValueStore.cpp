@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <variant>
 
@@ -542,6 +543,23 @@ struct KeyValueStore::Impl {
 
 KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 KeyValueStore::~KeyValueStore() = default;
+
+bool KeyValueStore::IsStoreFileName(const std::string& name) {
+    std::string_view rest(name);
+    if (!rest.starts_with(kFileName)) return false;
+    rest.remove_prefix(std::strlen(kFileName));
+    // A copy moved aside: ".corrupt-N", with the journal it took along.
+    if (constexpr std::string_view kAside = ".corrupt-"; rest.starts_with(kAside)) {
+        rest.remove_prefix(kAside.size());
+        const size_t digits = rest.find_first_not_of("0123456789");
+        if (digits == 0) return false;
+        rest.remove_prefix(digits == std::string_view::npos ? rest.size() : digits);
+    }
+    if (rest.empty()) return true;
+    for (const char* sidecar : kSidecars)
+        if (rest == sidecar) return true;
+    return false;
+}
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::make_unique<Impl>()));

@@ -88,6 +88,11 @@ public:
     // The database file; empty for a store opened in memory.
     const std::filesystem::path& file() const;
 
+    // Whether a file of that name in the data folder is the store's: prefs.db, the journal SQLite
+    // keeps beside it (-journal, -wal, -shm) or a damaged store moved aside with its journal. A
+    // file written over one of them loses the player's progress, or is replayed into it.
+    static bool IsStoreFileName(const std::string& name);
+
 private:
     struct Impl;
     explicit KeyValueStore(std::unique_ptr<Impl> impl);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stb_image_write.h>
 
+#include "engine/platform/OutputFile.h"
 #include "engine/present/Gl.h"
 
 namespace engine {
@@ -26,14 +27,35 @@ Screenshot Screenshot::Read(int width, int height) {
     return s;
 }
 
+namespace {
+// Where stb hands the encoded bytes: straight on to the file, remembering the first write that
+// failed (a full disk), since stb itself never checks.
+struct PngOut {
+    std::FILE* file;
+    int error = 0;
+};
+
+void WriteBytes(void* context, void* data, int size) {
+    auto* out = static_cast<PngOut*>(context);
+    if (out->error == 0 &&
+        std::fwrite(data, 1, static_cast<size_t>(size), out->file) != static_cast<size_t>(size))
+        out->error = errno ? errno : EIO;
+}
+} // namespace
+
 std::string Screenshot::WritePng(const std::filesystem::path& path) const {
     if (width <= 0 || height <= 0) return path.string() + ": nothing to write";
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    std::string why;
+    PngOut out{OutputFile::Open(path, why)};
+    if (!out.file) return path.string() + ": cannot write the picture: " + why;
     errno = 0;
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4))
-        return path.string() + ": cannot write the picture" +
-               (errno ? std::string(": ") + std::strerror(errno) : "");
+    const bool encoded = stbi_write_png_to_func(WriteBytes, &out, width, height, 4, rgba.data(), width * 4);
+    if (std::fflush(out.file) != 0 && out.error == 0) out.error = errno ? errno : EIO;
+    if (std::fclose(out.file) != 0 && out.error == 0) out.error = errno ? errno : EIO;
+    if (!encoded) return path.string() + ": cannot encode the picture";
+    if (out.error) return path.string() + ": cannot write the picture: " + std::strerror(out.error);
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <poll.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -247,6 +248,14 @@ TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
     engine::test::TempDir files;
     files.Write("garbled.json", "{\"events\": [{\"frame\": 3, \"action\": \"PressKey\"");
     files.Write("bad.json", R"({"events": [{"frame": 3, "action": "PressMouse", "button": 7}]})");
+    // Past what a player's hands send in a frame: it would cost the run the square of the fingers.
+    std::string hands;
+    for (int finger = 0; finger < 11; ++finger)
+        hands += (finger ? ", " : "") + std::string(R"({"frame": 40, "action": "BeginTouch", "finger": )") +
+                 std::to_string(finger) + ", \"position\": [1, 2]}";
+    files.Write("hands.json", "[" + hands + "]");
+    files.Write("atoms.json",
+                R"({"screen": [1e-38, 1e-38], "events": [{"frame": 3, "action": "PressMouse"}]})");
     const std::string in = files.path().string() + "/";
     struct Case {
         std::string args;
@@ -283,6 +292,17 @@ TEST(Cli, PlayRefusesOptionsThatWouldRunSomethingElse) {
         {"play --record-input " + in + "no/rec.json" + content,
          "cannot write the input recording '" + in + "no/rec.json'"},
         {"play --audio-out " + in + "no/a.wav" + content, "cannot write the sound file '" + in + "no/a.wav'"},
+        {"play --replay " + in + "hands.json" + content,
+         "cannot replay '" + in + "hands.json'\n  " + in +
+             "hands.json at /events/10: frame 40 has more than 10 fingers on the screen"},
+        {"play --replay " + in + "atoms.json" + content,
+         in + "atoms.json at /screen: a screen of 1e-38 x 1e-38 pixels is not a screen"},
+        {"play --data-dir " + in + "bad.json" + content,
+         "the data folder '" + in + "bad.json' is not a folder"},
+        {"play --data-dir " + in + "bad.json/save" + content,
+         "the data folder '" + in + "bad.json/save' cannot be made: '" + in + "bad.json' is not a folder"},
+        {"prefs --data-dir " + in + "bad.json",
+         "zuno prefs: the data folder '" + in + "bad.json' is not a folder"},
     };
     for (const Case& c : cases) {
         CliRun r = Cli(c.args, env);
@@ -640,13 +660,17 @@ TEST(Cli, ARecordedRunReplaysToTheSameStateHash) {
         {"frame": 90, "action": "BeginTouch", "finger": 0, "position": [200, 310.5]},
         {"frame": 93, "action": "EndTouch", "finger": 0}
     ]})");
-    const std::string play = "play --scene Level --frames 240 --content " + kContent + " --data-dir ";
+    const std::string play = "play --scene Level --content " + kContent + " --data-dir ";
     const fs::path rec = dir.path() / "rec.json", again = dir.path() / "again.json";
-    CliRun played = Cli(play + (dir.path() / "a").string() + " --replay " +
+    CliRun played = Cli(play + (dir.path() / "a").string() + " --frames 240 --replay " +
                         (dir.path() / "clicks.json").string() + " --record-input " + rec.string());
     ASSERT_EQ(played.status, 0) << played.out;
+    // A recording runs as many frames as it recorded; a script that keeps no steps, 600.
     CliRun replayed = Cli(play + (dir.path() / "b").string() + " --replay " + rec.string() +
                           " --record-input " + again.string());
+    EXPECT_NE(Cli(play + (dir.path() / "c").string() + " --replay " + (dir.path() / "clicks.json").string())
+                  .out.find("Ran 600 frames"),
+              std::string::npos);
     ASSERT_EQ(replayed.status, 0) << replayed.out;
     EXPECT_FALSE(StateHashOf(played.out).empty()) << played.out;
     EXPECT_NE(played.out.find("Karateka  Selected"), std::string::npos) << "the click pressed the button";
@@ -942,6 +966,46 @@ TEST(CliWindow, ARunRecordedInAWindowReplaysHeadlessToTheSameStateHash) {
     EXPECT_EQ(headless.out, windowed.out);
 }
 
+TEST(CliWindow, ARealTimeRunRecordedInAWindowReplaysHeadlessToTheSameStateHash) {
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
+    engine::test::TempDir dir;
+    const fs::path rec = dir.path() / "rec.json";
+    const std::vector<std::string> common = {"play",           "--scene",   "Level", "--now",
+                                             "20270101120000", "--content", kContent};
+    // A display of its own, so that no other test's window takes the focus.
+    const std::string number = std::to_string(200 + (getpid() + 350) % 700), display = ":" + number;
+    std::vector<std::string> windowed = common;
+    windowed.insert(windowed.end(),
+                    {"--window", "--record-input", rec.string(), "--data-dir", (dir.path() / "w").string()});
+    Running run(windowed, {"xvfb-run", "-n", number, "-s", "-screen 0 640x1024x24 -ac"});
+    ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
+    // A second and a half of frames paced on the real clock, then the window is closed.
+    usleep(1500000);
+    bool sent = false;
+    for (int i = 0; i < 100 && !(sent = CloseWindowsOn(display)); ++i) usleep(50000);
+    ASSERT_TRUE(sent) << "no window of the run was found";
+    ASSERT_EQ(run.Wait(), 0) << run.output;
+
+    std::ifstream in(rec);
+    std::vector<engine::ContentError> errors;
+    auto script =
+        engine::InputScript::Parse(std::string(std::istreambuf_iterator<char>(in), {}), "rec", errors);
+    ASSERT_TRUE(script) << (errors.empty() ? "" : errors[0].ToString());
+    ASSERT_GT(script->steps.size(), 30u);
+    EXPECT_NE(*std::min_element(script->steps.begin() + 1, script->steps.end()),
+              *std::max_element(script->steps.begin() + 1, script->steps.end()))
+        << "real frames are not all of one length";
+    std::string args;
+    for (const std::string& a : common) args += a + " ";
+    CliRun headless =
+        Cli(args + "--headless --replay " + rec.string() + " --data-dir " + (dir.path() / "h").string());
+    ASSERT_EQ(headless.status, 0) << headless.out;
+    EXPECT_FALSE(StateHashOf(run.output).empty()) << run.output;
+    EXPECT_EQ(StateHashOf(headless.out), StateHashOf(run.output)) << run.output << "\n" << headless.out;
+    EXPECT_NE(headless.out.find("Ran " + std::to_string(script->steps.size()) + " frames"), std::string::npos)
+        << headless.out;
+}
+
 TEST(CliWindow, AWindowedRunIsTheSameEveryTimeAndAsTheHeadlessOne) {
     if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
     engine::test::TempDir dir;
@@ -1112,6 +1176,141 @@ TEST(Cli, SettingsChangedInThePauseMenuSurviveARestart) {
         EXPECT_EQ(save["haptic"], false) << run;
         ASSERT_EQ(Cli(play + " --frames 10").status, 0);
     }
+}
+
+TEST(Cli, NoOutputWritesOverTheSaveOrIntoANodeThatIsNotAFile) {
+    engine::test::TempDir dir;
+    // A player at level 4, and beside the save the ways a path may lead to it or to something
+    // that is not a file.
+    const fs::path data = SaveWith(dir.path() / "data", R"({"levelInd": 4})");
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(data / "prefs.db", dir.path() / "save-link");
+    fs::create_hard_link(data / "prefs.db", dir.path() / "save-copy");
+    fs::create_directory_symlink(data, dir.path() / "data-link");
+    fs::create_directory_symlink(dir.path(), dir.path() / "folder-link");
+    dir.Write("replay.json", R"({"events": []})");
+    const std::string d = data.string(), in = dir.path().string() + "/";
+    const std::string relative = fs::relative(data, fs::current_path()).string();
+    const std::string save = "is one of the save's files in the data folder '" + d + "'";
+    struct Case {
+        std::string args;
+        std::string error;
+    } cases[] = {
+        {"--audio-out " + d + "/prefs.db", "--audio-out '" + d + "/prefs.db': " + save},
+        {"--record-input " + d + "/prefs.db", "--record-input '" + d + "/prefs.db': " + save},
+        {"--screenshot 1:" + d + "/prefs.db", "--screenshot '" + d + "/prefs.db': " + save},
+        {"--record-input " + relative + "/prefs.db-journal", save},
+        {"--audio-out ./" + relative + "/../data/./prefs.db-wal", save},
+        {"--record-input " + d + "/prefs.db.corrupt-1", save},
+        {"--audio-out " + in + "save-link", save},
+        {"--record-input " + in + "save-copy", save},
+        {"--screenshot 5:" + in + "data-link/prefs.db-shm", save},
+        {"--record-input /dev/null", "--record-input '/dev/null': is a character device, not a regular file"},
+        {"--audio-out " + in + "pipe", "--audio-out '" + in + "pipe': is a FIFO, not a regular file"},
+        {"--screenshot 9:" + in + "pipe", "--screenshot '" + in + "pipe': is a FIFO, not a regular file"},
+        {"--record-input " + in + "folder-link", "is a folder, not a regular file"},
+        {"--audio-out " + in + "out --record-input " + in + "folder-link/out",
+         "--record-input '" + in + "folder-link/out': is also written by --audio-out '" + in + "out'"},
+        {"--replay " + in + "replay.json --record-input " + in + "replay.json", "is the file --replay plays"},
+    };
+    const auto before = FolderSnapshot(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        CliRun r =
+            Cli("play --scene Level --frames 5 --content " + kContent + " --data-dir " + d + " " + c.args);
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
+        EXPECT_EQ(FolderSnapshot(dir.path()), before) << "nothing written, replaced or made";
+        EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe"));
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "save-link") && fs::is_symlink(dir.path() / "folder-link"));
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(SavedRecord(data)["levelInd"], 4);
+}
+
+TEST(Cli, AnOutputThroughALinkWritesTheFileTheLinkLeadsTo) {
+    engine::test::TempDir dir;
+    dir.Write("old.json", "an old recording");
+    dir.Write("old.wav", "an old sound");
+    fs::create_symlink(dir.path() / "old.json", dir.path() / "rec-link");
+    fs::create_symlink("old.wav", dir.path() / "wav-link");
+    fs::create_symlink(dir.path() / "new.json", dir.path() / "dangling");
+    const std::string in = dir.path().string() + "/";
+    for (const char* rec : {"rec-link", "dangling"}) {
+        SCOPED_TRACE(rec);
+        CliRun r = Cli("play --scene Level --frames 30 --content " + kContent + " --data-dir " + in + "data" +
+                       " --record-input " + in + rec + " --audio-out " + in + "wav-link");
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(fs::is_symlink(dir.path() / rec) && fs::is_symlink(dir.path() / "wav-link"))
+            << "the links stay links";
+        std::ifstream file(fs::canonical(dir.path() / rec));
+        std::vector<engine::ContentError> errors;
+        auto script =
+            engine::InputScript::Parse(std::string(std::istreambuf_iterator<char>(file), {}), rec, errors);
+        ASSERT_TRUE(script) << "the recording is in the file the link leads to";
+        EXPECT_EQ(script->steps.size(), 30u);
+        EXPECT_EQ(ReadWav(dir.path() / "old.wav").frames(), 31u * 735);
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "data/prefs.db-journal"));
+}
+
+// Runs under a shell that caps every file the run writes at 64 KiB, as a disk that fills up does:
+// a write past it fails (its signal ignored, as a full disk sends none). The save fits in that.
+const std::string kFullDisk = "sh -c 'trap \"\" XFSZ; ulimit -f 128; exec \"$0\" \"$@\"'";
+
+TEST(Cli, AnOutputThatCannotBeWrittenInFullFailsTheRunAndNamesTheFile) {
+    engine::test::TempDir dir;
+    const std::string in = dir.path().string() + "/";
+    struct Case {
+        const char* name;
+        std::string args;
+        std::string error;
+        bool window;
+    } cases[] = {
+        {"sound", "--seconds 3 --audio-out " + in + "run.wav",
+         "The sound file '" + in + "run.wav' could not be written: File too large", false},
+        // Five thousand frames' time steps are more than the disk takes.
+        {"recording", "--frames 5000 --record-input " + in + "rec.json",
+         "cannot write the input recording '" + in + "rec.json': File too large", false},
+        {"screenshot", "--frames 60 --window --screenshot 60:" + in + "shot.png",
+         in + "shot.png: cannot write the picture: File too large", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.window && !NoWindowsBecause().empty()) continue;
+        const std::string run = "play --scene Level --content " + kContent + " --data-dir " + in + c.name;
+        CliRun r = Cli(run + " " + c.args, "MESA_SHADER_CACHE_DISABLE=true SDL_AUDIODRIVER=dummy " +
+                                               kFullDisk + (c.window ? " xvfb-run -a" : ""));
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Ran "), std::string::npos) << "the run goes on to its end\n" << r.out;
+    }
+}
+
+TEST(Cli, ASignalThatLandsDuringTheQuitSaveStillEndsWithItsExitCode) {
+    engine::test::TempDir data;
+    const std::string d = data.path().string();
+    // A save from an earlier run, so that this one writes only when it quits.
+    ASSERT_EQ(Cli("play --scene Level --frames 5 --content " + kContent + " --data-dir " + d).status, 0);
+    // Another writer's lock holds the quit save back: it waits up to two seconds for the lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() / "prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Running run({"play", "--scene", "Level", "--frames", "60", "--content", kContent, "--data-dir", d});
+    const bool started = run.ReadUntil("Yok");
+    // The 60 frames take a few milliseconds; the signal lands while the save waits, and the
+    // lock goes soon after, so the save goes through.
+    usleep(700000);
+    kill(run.pid, SIGTERM);
+    usleep(200000);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(started) << run.output;
+    EXPECT_EQ(run.Wait(), 128 + SIGTERM) << run.output;
+    EXPECT_NE(run.output.find("Ran 60 frames"), std::string::npos) << "the frames were over\n" << run.output;
+    EXPECT_EQ(run.output.find("Quitting on"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("save failed"), std::string::npos) << run.output;
+    EXPECT_NEAR(SavedRecord(data.path())["sessionSeconds"].get<float>(), 1.0f, 0.01f) << "the quit save";
 }
 
 } // namespace

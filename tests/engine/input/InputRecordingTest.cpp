@@ -9,6 +9,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/input/InputWorld.h"
+#include "engine/reflect/StateHash.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;
@@ -134,6 +135,61 @@ TEST(InputRecording, PointerPositionsFollowTheScreenTheyWereRecordedOn) {
     unsaid.screen = {};
     EXPECT_EQ(unsaid.FittedTo({1080, 1920}).events[0].position, (Vector2{270, 128}))
         << "a script that names no screen is taken as it is";
+}
+
+// Walks along x, twice as fast while Space is held: where it ends depends on the input and on how
+// long each frame was.
+struct Walker : Component {
+    void Update() override {
+        const float speed = Input::GetKey(KeyCode::Space) ? 2.0f : 1.0f;
+        transform().SetPosition(transform().position() + Vector3{speed * Time::deltaTime(), 0, 0});
+    }
+};
+
+// Frames of uneven length, as a window's real ones are.
+struct UnevenClock : Clock {
+    int frame = 0;
+    double FrameSeconds() override { return 0.004 + 0.013 * (frame++ % 4); }
+};
+
+struct Walk {
+    uint64_t hash;
+    std::string recording;
+};
+
+// 40 frames on `clock`; the player holds Space from frame 5 to 20, or the replay plays.
+Walk WalkOn(std::unique_ptr<Clock> clock, std::shared_ptr<InputScript> replay = nullptr) {
+    test::TestWorld tw;
+    auto recorder = std::make_unique<RecordingClock>(std::move(clock));
+    const RecordingClock& steps = *recorder;
+    tw.world().SetClock(std::move(recorder));
+    InputSimulator input(tw.world());
+    input.manager().StartRecording();
+    if (replay) input.manager().Replay(replay);
+    GameObject::Create("Walker")->AddComponent<Walker>();
+    for (int frame = 0; frame < 40; ++frame) {
+        if (!replay && frame == 5) input.PressKey(KeyCode::Space);
+        if (!replay && frame == 20) input.ReleaseKey(KeyCode::Space);
+        tw.Step();
+    }
+    InputScript recorded = input.manager().recording();
+    recorded.steps = steps.steps();
+    return {StateHash(tw.world()), recorded.ToJson()};
+}
+
+TEST(InputRecording, AReplayStepsTheFramesItsRecordingSteppedAndEndsTheSame) {
+    const Walk live = WalkOn(std::make_unique<UnevenClock>());
+    std::vector<ContentError> errors;
+    auto script = InputScript::Parse(live.recording, "recording.json", errors);
+    ASSERT_TRUE(script) << live.recording;
+    ASSERT_EQ(script->steps.size(), 40u);
+    EXPECT_EQ(script->steps[1], 0.004 + 0.013) << "each step reads back as the same double";
+
+    const Walk replayed = WalkOn(std::make_unique<ReplayClock>(script->steps, 1.0 / 60), script);
+    EXPECT_EQ(replayed.hash, live.hash);
+    EXPECT_EQ(replayed.recording, live.recording) << "a replay records itself";
+    const Walk fixed = WalkOn(std::make_unique<FixedClock>(), script);
+    EXPECT_NE(fixed.hash, live.hash) << "frames of one length end elsewhere";
 }
 
 } // namespace

@@ -221,6 +221,81 @@ TEST_F(InputFixture, BadScriptsNameTheEventAndTheProblem) {
     EXPECT_EQ(ok->events[0].key, KeyCode::Escape);
 }
 
+// Events as a script's JSON: `count` copies of `event` (a JSON object's members), each "%d" in it
+// standing for the copy's number.
+std::string Events(int count, const std::string& event) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        std::string one = event;
+        for (size_t at; (at = one.find("%d")) != std::string::npos;) one.replace(at, 2, std::to_string(i));
+        out += (out.empty() ? "{" : ", {") + one + "}";
+    }
+    return out;
+}
+
+TEST_F(InputFixture, AScriptPastWhatAPlayerCanSendIsRefusedWithItsFrame) {
+    const std::string fingers10 = Events(10, R"("frame": 2, "action": "BeginTouch", "finger": %d)");
+    // A finger that lands and lifts in frame 4.
+    auto tap = [](const std::string& finger) {
+        return R"("frame": 4, "action": "BeginTouch", "finger": )" + finger +
+               R"(}, {"frame": 4, "action": "EndTouch", "finger": )" + finger;
+    };
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* error; // empty: the script is taken
+    } cases[] = {
+        {"ten fingers", "[" + fingers10 + "]", ""},
+        {"eleven fingers", "[" + Events(11, R"("frame": 3, "action": "BeginTouch", "finger": %d)") + "]",
+         "Many.json at /events/10: frame 3 has more than 10 fingers on the screen"},
+        {"an eleventh finger while ten are down",
+         "[" + fingers10 + R"(, {"frame": 9, "action": "BeginTouch", "finger": 99}])",
+         "at /events/10: frame 9 has more than 10 fingers"},
+        {"one lifted as another lands in its frame",
+         "[" + fingers10 + R"(, {"frame": 5, "action": "EndTouch", "finger": 0},
+                              {"frame": 5, "action": "BeginTouch", "finger": 10}])",
+         "at /events/11: frame 5 has more than 10 fingers"},
+        {"one lands the frame after another lifted",
+         "[" + fingers10 + R"(, {"frame": 5, "action": "EndTouch", "finger": 0},
+                              {"frame": 6, "action": "BeginTouch", "finger": 10}])",
+         ""},
+        {"the same finger landing and lifting all frame long", "[" + Events(2000, tap("0")) + "]", ""},
+        {"fingers landing and lifting one after another in a frame", "[" + Events(11, tap("%d")) + "]",
+         "at /events/20: frame 4 has more than 10 fingers"},
+        {"a frame's worth of presses",
+         "[" + Events(4096, R"("frame": 7, "action": "PressButton", "name": "Fire")") + "]", ""},
+        {"one press too many",
+         "[" + Events(4097, R"("frame": 7, "action": "PressButton", "name": "Fire")") + "]",
+         "at /events/4096: frame 7 holds more than 4096 events"},
+        {"one press too many by time",
+         "[" + Events(4097, R"("time": 0.5, "action": "PressKey", "key": "Space")") + "]",
+         "at /events/4096: the frame at 0.5 s holds more than 4096 events"},
+        {"a screen of a few atoms", R"({"screen": [1e-38, 1e-38], "events": []})",
+         "Many.json at /screen: a screen of 1e-38 x 1e-38 pixels is not a screen"},
+        {"a screen with no height", R"({"screen": [1080, 0], "events": []})", "at /screen: "},
+        {"a screen wider than any", R"({"screen": [1e9, 1920], "events": []})", "at /screen: "},
+        {"a phone's screen", R"({"screen": [1080, 1920], "events": []})", ""},
+        {"a pointer out past any screen",
+         R"({"screen": [16384, 1], "events": [{"frame": 1, "action": "MoveMouse", "position": [5, 1e38]}]})",
+         "at /events/0: MoveMouse: 'position' is more than a million pixels off the screen"},
+        {"a frame that took less than no time", R"({"events": [], "steps": [0.016, -0.016]})",
+         "at /steps/1: a frame's time step is 0 to 86400 seconds"},
+        {"a frame after a night's pause", R"({"events": [], "steps": [0.016, 28800.5]})", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ContentError> errors;
+        auto script = InputScript::Parse(c.json, "Many.json", errors);
+        if (!*c.error) {
+            EXPECT_TRUE(script) << (errors.empty() ? "" : errors[0].ToString());
+            continue;
+        }
+        EXPECT_EQ(script, nullptr);
+        ASSERT_EQ(errors.size(), 1u) << "said once";
+        EXPECT_NE(errors[0].ToString().find(c.error), std::string::npos) << errors[0].ToString();
+    }
+}
+
 TEST_F(InputFixture, RunsInRealTimeWhileGameTimeStandsStill) {
     Time::SetTimeScale(0);
     auto* down = Watch([] { return Input::GetKeyDown(KeyCode::RightArrow); });
