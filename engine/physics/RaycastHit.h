@@ -10,7 +10,8 @@ class GameObject;
 class Transform;
 
 // One hit of a ray cast or a sphere sweep. A sweep that starts inside a collider reports it with
-// distance 0, point (0, 0, 0) and the normal against the direction of the sweep.
+// distance 0, point (0, 0, 0) and the normal against the direction of the sweep; every other hit
+// of a sweep is at a distance above 0, even one it starts touching and heads into.
 struct RaycastHit {
     Vector3 point;
     Vector3 normal;

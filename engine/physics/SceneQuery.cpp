@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
@@ -89,6 +90,14 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The distance of a hit the sphere meets at once on its way: more than 0, which is the distance
+// of a collider it starts in.
+constexpr float kLeastDistance = std::numeric_limits<float>::min();
+// A sphere that starts in a collider by less than this touches it: rounding leaves a sphere put
+// against a surface (where a sweep stopped, or a bounce off it) a hair on either side. Touching,
+// it meets the collider only by heading into it.
+constexpr btScalar kTouching = 1e-4f;
+
 // Collects a sphere sweep's hits. Colliders the sphere starts in are invisible to Bullet's sweep;
 // they are told apart where the sweep looks at its candidates and reported at distance 0.
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
@@ -118,7 +127,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         bool outside = false;
         ForEachPart(scene, o, [&](Collider& c, const btCollisionShape& shape, const btTransform& pose) {
             if (!scene.Accepts(c, mask, hitTriggers)) return;
-            if (!ShapeOverlap::Sphere(start, radius, shape, pose)) {
+            if (ShapeOverlap::Separation(start, radius, shape, pose) >= -kTouching) {
                 outside = true;
                 return;
             }
@@ -140,6 +149,15 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         return Inspect(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
+    // How far the sphere at the start is from the part of `o` that is `c`.
+    btScalar GapTo(const btCollisionObject* o, const Collider& c) const {
+        btScalar gap = 0;
+        ForEachPart(scene, o, [&](Collider& part, const btCollisionShape& shape, const btTransform& pose) {
+            if (&part == &c) gap = ShapeOverlap::Separation(start, radius, shape, pose);
+        });
+        return gap;
+    }
+
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = scene.ColliderOf(r.m_hitCollisionObject, child);
@@ -148,8 +166,21 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         RaycastHit h;
         h.distance = r.m_hitFraction * length;
         h.point = FromBullet(r.m_hitPointLocal);
-        h.normal = FromBullet(WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace));
+        const btVector3 normal = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace);
+        h.normal = FromBullet(normal);
         h.collider = c;
+        if (r.m_hitFraction <= 0) {
+            // Bullet counts a sphere that starts within a millimetre of a collider as touching it
+            // at once. It does not start in it (those were told apart above): it meets it on the
+            // way, after the gap between them along the sweep, and never at 0, which is what
+            // tells the two apart. A sweep ending a frame a hair short of a wall is followed by
+            // one that hits the wall, not one that passes into it.
+            const btScalar heading = normal.dot(backwards);
+            if (!(heading > 0)) return m_closestHitFraction; // along or away from it: never meets it
+            const btScalar gap = std::max<btScalar>(GapTo(r.m_hitCollisionObject, *c), 0);
+            if (gap / heading > length) return m_closestHitFraction;
+            h.distance = std::max(static_cast<float>(gap / heading), kLeastDistance);
+        }
         if (!nearestOnly) {
             out.push_back(h);
         } else if (out.empty() || h.distance < out.front().distance) {

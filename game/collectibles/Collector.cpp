@@ -36,9 +36,10 @@ void Collector::Reflect(engine::TypeBuilder<Collector>& t) {
 }
 
 void Collector::Start() {
-    gemCollectorGO = engine::GameObject::Find("GemKeeper");
-    keyCollectorGO = engine::GameObject::Find("KeyKeeper");
-    _gameManager = engine::FindObjectOfType<GameManager>();
+    const PickupFlight::Partners found = PickupFlight::FindPartners(*this);
+    gemCollectorGO = found.gemKeeper;
+    keyCollectorGO = found.keyKeeper;
+    _gameManager = found.gameManager;
 }
 
 engine::GameObject* Collector::Target() const {
@@ -66,7 +67,7 @@ void Collector::Update() {
 
 engine::Routine Collector::FlyAfterWaiting() {
     co_await engine::Seconds{PickupFlight::kAutomaticWaitCollector};
-    PickupFlight::MakeKinematic(gameObject());
+    PickupFlight::TakeOff(gameObject());
     fly = true;
 }
 
@@ -80,7 +81,7 @@ void Collector::OnTriggerEnter(engine::Collider& other) {
 
 void Collector::PickUp() {
     isTriggeredWithPlayer = true;
-    PickupFlight::MakeKinematic(gameObject());
+    PickupFlight::TakeOff(gameObject());
     GameManager* gm = _gameManager.get();
     MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr;
     if (_collectibleType == CollectibleType::Key || _collectibleType == CollectibleType::Gem) {

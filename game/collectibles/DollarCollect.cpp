@@ -30,7 +30,7 @@ void DollarCollect::Reflect(engine::TypeBuilder<DollarCollect>& t) {
 }
 
 void DollarCollect::Start() {
-    _gameManager = engine::FindObjectOfType<GameManager>();
+    _gameManager = PickupFlight::FindPartners(*this).gameManager;
 }
 
 void DollarCollect::Update() {
@@ -42,7 +42,7 @@ void DollarCollect::Update() {
 
 engine::Routine DollarCollect::FlyAfterWaiting() {
     co_await engine::Seconds{PickupFlight::kAutomaticWaitDollar};
-    PickupFlight::MakeKinematic(gameObject());
+    PickupFlight::TakeOff(gameObject());
     fly = true;
 }
 
@@ -51,7 +51,7 @@ void DollarCollect::OnTriggerEnter(engine::Collider& other) {
     if (_collectType == CollectType::WithPlayer && !isTriggeredWithPlayer &&
         PickupFlight::HasTag(other, {"Player"})) {
         isTriggeredWithPlayer = true;
-        PickupFlight::MakeKinematic(gameObject());
+        PickupFlight::TakeOff(gameObject());
         if (MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr) noise->PlaySFX(kPickedUpSound);
     }
     if (!isTriggeredWithDollarCollector && PickupFlight::HasTag(other, {"DollarCollector"})) Count();

@@ -130,6 +130,55 @@ TEST_F(Row, SphereSweepReportsInitialOverlapsAtDistanceZero) {
         << "a sweep of length 0 is an overlap test";
 }
 
+// A sphere put down a hair from a face, on either side of it: where a sweep stopped short, or
+// where rounding left it. Heading into the face it meets it on the way, at more than 0 (0 is for
+// colliders it starts in); along it or away from it, it never does.
+TEST_F(PhysicsFixture, ASphereStartingAHairFromAFaceMeetsItOnlyHeadingIntoIt) {
+    Box("Crate", {0, 0, 7}, {2, 2, 1.5f}); // its near face at z = 6.25
+    const struct Case {
+        const char* name;
+        float gap; // from the sphere to the face; below 0, into it
+    } cases[] = {{"Touching", 0},           {"ATenthOfAMillimetreOff", 1e-4f}, {"HalfAMillimetreOff", 5e-4f},
+                 {"AMillimetreOff", 1e-3f}, {"TwoMillimetresOff", 2e-3f},      {"AHairIn", -2e-5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 at{0, 0, 6.25f - 0.25f - c.gap};
+        auto hits = Physics::SphereCastAll(at, 0.25f, Vector3::forward(), 0.24f);
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_GT(hits[0].distance, 0);
+        EXPECT_NEAR(hits[0].distance, std::max(c.gap, 0.0f), 2e-5f);
+        EXPECT_NEAR(hits[0].point.z, 6.25f, 1e-4f);
+        EXPECT_NEAR(hits[0].normal.z, -1, 1e-4f);
+        // Slantwise, the gap is longer along the sweep.
+        const Vector3 slant = Quaternion::Euler(0, 60, 0) * Vector3::forward();
+        hits = Physics::SphereCastAll(at, 0.25f, slant, 0.24f);
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_NEAR(hits[0].distance, std::max(c.gap, 0.0f) * 2, 4e-5f);
+        EXPECT_GT(hits[0].distance, 0);
+        for (Vector3 away : {Vector3::back(), Vector3::right(), Vector3::up()})
+            EXPECT_TRUE(Physics::SphereCastAll(at, 0.25f, away, 0.24f).empty()) << away.x << away.y << away.z;
+    }
+    // Too slanted to reach the face within its length: it never gets there.
+    const Vector3 grazing = Quaternion::Euler(0, 89.9f, 0) * Vector3::forward();
+    EXPECT_TRUE(Physics::SphereCastAll({0, 0, 6.25f - 0.25f - 5e-4f}, 0.25f, grazing, 0.24f).empty());
+}
+
+// The frame's sweep that ends a hair short of a face, and the next one from there: one of the
+// two meets the face, whatever the hair; none passes into it unseen.
+TEST_F(PhysicsFixture, SweepsEndToEndNeverPassAFace) {
+    GameObject* crate = Box("Crate", {0, 0, 7}, {2, 2, 1.5f});
+    for (float gap : {0.0f, 1e-6f, 1e-5f, 1e-4f, 1e-3f, -1e-6f, -1e-5f, -1e-4f}) {
+        SCOPED_TRACE(gap);
+        const float end = 6.25f - 0.25f - gap;
+        auto first = Physics::SphereCastAll({0, 0, end - 0.24f}, 0.25f, Vector3::forward(), 0.24f);
+        auto second = Physics::SphereCastAll({0, 0, end}, 0.25f, Vector3::forward(), 0.24f);
+        const bool met =
+            (!first.empty() && first[0].distance > 0) || (!second.empty() && second[0].distance > 0);
+        EXPECT_TRUE(met);
+        for (const auto& h : second) EXPECT_EQ(h.gameObject(), crate);
+    }
+}
+
 TEST_F(Row, SphereSweepRefusesBadInput) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_TRUE(Physics::SphereCastAll({0, 0, 0}, 0.5f, Vector3::zero(), 10).empty());

@@ -1,9 +1,17 @@
 #include "tests/game/GameFixture.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/collectibles/Collector.h"
 #include "game/collectibles/DollarCollect.h"
+#include "game/collectibles/PickupFlight.h"
 #include "game/ui/UIManager.h"
 
 namespace game::test {
@@ -12,12 +20,16 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-// A level with no player: the keepers and the dollar target sit inside the collector volume at
-// (0, 5, 0); items are added on the ground below.
+// A level with no player, on the game's own physics settings: the keepers and the dollar target
+// sit inside the collector volume at (0, 5, 0); items are added on the ground below.
 struct CollectorFixture : GameFixture {
     GameManager* gm = nullptr;
 
     CollectorFixture() {
+        std::ifstream shipped(std::filesystem::path(ZUNO_SOURCE_DIR) / "content/Config/physics.json");
+        std::stringstream physics;
+        physics << shipped.rdbuf();
+        tw.WriteContent("Config/physics.json", physics.str());
         WriteConfig("[4]", 1);
         WriteLevel(4, 1, 60, false);
         gm = StartLevel();
@@ -134,6 +146,68 @@ TEST_F(CollectorFixture, DollarCollectCountsStraightIntoTheTotals) {
     EXPECT_EQ(gm->_totalGemCount, 2);
     EXPECT_EQ(gm->_targetKilledCoinCount + gm->_collectedGemCount, 0) << "the parts are not touched";
     EXPECT_EQ(SoundIds(), std::vector<int>{67});
+}
+
+// Counts the trigger contacts its object has with pickups.
+struct PickupContacts : engine::Component {
+    int* count = nullptr;
+    void OnTriggerEnter(engine::Collider& other) override {
+        if (other.gameObject().GetComponent<Collector>()) ++*count;
+    }
+};
+
+TEST_F(CollectorFixture, PickupsCrowdingIntoTheCollectorNeverMeetEachOther) {
+    // A row of dollars, all taking off at once for the one point: they end up inside each other.
+    constexpr int kItems = 150;
+    int meetings = 0;
+    std::vector<GameObject*> items;
+    for (int i = 0; i < kItems; ++i) {
+        items.push_back(Item("Collector", "Dollar", "Automatic", 1, static_cast<float>(i - kItems / 2)));
+        items.back()->AddComponent<PickupContacts>()->count = &meetings;
+    }
+    for (int frame = 0; frame < 200 && gm->_targetKilledCoinCount < kItems; ++frame) tw.Step();
+    EXPECT_EQ(meetings, 0);
+    EXPECT_EQ(gm->_targetKilledCoinCount, kItems) << "each counted once";
+    EXPECT_EQ(SoundIds(), std::vector<int>(kItems, 67));
+    EXPECT_TRUE(std::all_of(items.begin(), items.end(),
+                            [](GameObject* item) { return item->layer() == PickupFlight::kFlyingLayer; }));
+}
+
+// Runs its hook when it starts, between the Starts of the objects made before and after it.
+struct StartHook : engine::Component {
+    std::function<void()> hook;
+    void Start() override { hook(); }
+};
+
+// Pickups starting in one frame share a search of the scene; a keeper made or hidden between two
+// of their Starts is seen by the later one as it would be by its own search.
+TEST_F(CollectorFixture, APickupFindsTheKeeperThereIsWhenItStarts) {
+    struct Case {
+        const char* name;
+        bool keeperAtFirst;
+        std::function<void(CollectorFixture&)> between;
+        bool secondFinds;
+    } cases[] = {
+        {"HiddenBetween", true, [](CollectorFixture& f) { f.tw.Find("GemKeeper")->SetActive(false); }, false},
+        {"MadeBetween", false, [](CollectorFixture&) { engine::GameObject::Create("GemKeeper"); }, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* keeper = tw.Find("GemKeeper");
+        if (!c.keeperAtFirst) keeper->SetActive(false);
+        GameObject* first = Item("Collector", "Gem", "WithPlayer", 1, 2);
+        auto* hook = GameObject::Create("Hook")->AddComponent<StartHook>();
+        hook->hook = [&] { c.between(*this); };
+        GameObject* second = Item("Collector", "Gem", "WithPlayer", 1, 4);
+        tw.Step();
+        EXPECT_EQ(first->GetComponent<Collector>()->gemCollectorGO.get(), c.keeperAtFirst ? keeper : nullptr);
+        GameObject* found = second->GetComponent<Collector>()->gemCollectorGO.get();
+        EXPECT_EQ(found != nullptr, c.secondFinds);
+        if (found) {
+            EXPECT_EQ(found->name, "GemKeeper");
+            EXPECT_TRUE(found->activeInHierarchy());
+        }
+        keeper->SetActive(true);
+    }
 }
 
 } // namespace
