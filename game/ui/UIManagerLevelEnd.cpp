@@ -24,7 +24,10 @@ void EndSlowMotion(GameManager* gm) {
 }
 
 std::string Plus(int amount) {
-    return "+" + std::to_string(amount);
+    // Inserted rather than added: GCC 12 warns falsely on a literal + string at -O3.
+    std::string text = std::to_string(amount);
+    text.insert(text.begin(), '+');
+    return text;
 }
 } // namespace
 
