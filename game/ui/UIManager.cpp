@@ -70,6 +70,7 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
         .Field("handPointerMovementDrag", &UIManager::handPointerMovementDrag)
         .Field("handPointerMovementswipe", &UIManager::handPointerMovementswipe)
         .Field("optionLockedText", &UIManager::optionLockedText)
+        .Field("timeUpText", &UIManager::timeUpText)
         .Field("levelCompletedAnimator", &UIManager::levelCompletedAnimator)
         .Field("doubleCoinMultiplayer", &UIManager::doubleCoinMultiplayer)
         .Field("doubleGemMultiplayer", &UIManager::doubleGemMultiplayer)
@@ -100,6 +101,7 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
         .Method("MakeEnableOperations", &UIManager::MakeEnableOperations)
         .Method("UpdateCountDownTimer", &UIManager::UpdateCountDownTimer)
         .Method("HideCountDownTimer", &UIManager::HideCountDownTimer)
+        .Method("TimeUp", &UIManager::TimeUp)
         .Method("HideLevelIdX", &UIManager::HideLevelIdX)
         .Method("HideLevelId", &UIManager::HideLevelId)
         .Method("SetButtonsNew", &UIManager::SetButtonsNew)
@@ -276,6 +278,15 @@ void UIManager::HideCountDownTimer() {
     Refresh("HideCountDownTimer");
     countDownText.clear();
     ui::SetText(timerValueText, "");
+}
+
+void UIManager::TimeUp() {
+    calls.emplace_back("TimeUp");
+    HideCountDownTimer();
+    ShowImportantMessage(timeUpText);
+    // A move started now would play out over the failed level.
+    constexpr OptionState shut[3] = {OptionState::Locked, OptionState::Locked, OptionState::Locked};
+    ShowOptions(shut);
 }
 
 void UIManager::SetButtonsNew(Option selectedOption) {

@@ -71,8 +71,9 @@ public:
     // 0: an item not yet reached; 1: a reached item.
     std::vector<engine::Color> levelProgressItemColors;
     engine::Ref<engine::GameObject> handPointerMovementDrag, handPointerMovementswipe;
-    // The words on an option the round opens shut.
+    // The words on an option the round opens shut, and on the screen when the countdown runs out.
     std::string optionLockedText = "NEXT ROUND";
+    std::string timeUpText = "TIME'S UP";
 
     // The level end.
     engine::Ref<engine::Animator> levelCompletedAnimator;
@@ -113,6 +114,8 @@ public:
     void FillUI();
     void UpdateCountDownTimer();
     void HideCountDownTimer();
+    // The countdown ran out: the screen says so and no option can be chosen any more.
+    void TimeUp();
     void HideLevelIdX();
     void HideLevelId();
     void SetButtonsNew(Option selectedOption);

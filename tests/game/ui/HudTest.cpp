@@ -4,6 +4,7 @@
 #include "game/level/LevelManagerSimple.h"
 #include "game/ui/DamageIndicator.h"
 #include "game/ui/OptionLook.h"
+#include "game/ui/UIShow.h"
 #include "tests/game/ui/ShippedUi.h"
 
 namespace game::test {
@@ -163,6 +164,27 @@ TEST_F(HudShown, TheChosenOptionStandsOutAndOneTheRoundLocksSaysWhy) {
     EXPECT_EQ(OptionsShown(hud), "grey shut, marked grown shut, grey shut");
     hud->_gameManager->ReturnStartPosition(1);
     EXPECT_EQ(OptionsShown(hud), "open, open, open") << "the next round opens every option, none marked";
+}
+
+// The countdown fails the level at 1: the screen says the time is up instead of a "1" left
+// standing, and no move can start over the failed level.
+TEST_F(HudShown, WhenTheCountdownRunsOutTheScreenSaysTimesUp) {
+    GameManager* gm = StartLevel();
+    UIManager* hud = Hud();
+    tw.StepSeconds(4.9);
+    EXPECT_EQ(Text(hud->timerValueText), "1");
+    EXPECT_FALSE(Shown(hud->importantMessageInfo));
+    tw.StepSeconds(0.2);
+    ASSERT_TRUE(GameManager::levelFinished);
+    EXPECT_EQ(Text(hud->timerValueText), "");
+    EXPECT_TRUE(Shown(hud->importantMessageInfo));
+    EXPECT_EQ(Text(hud->importantMessageInfoText), "TIME'S UP");
+    EXPECT_EQ(OptionsShown(hud), "grey locked '' shut, grey locked '' shut, grey locked '' shut");
+    EXPECT_FALSE(engine::UI::Click("ZunoPrefab/GameUI/Option2Button"));
+    EXPECT_FALSE(gm->optionSelected);
+    tw.StepSeconds(1.5);
+    EXPECT_TRUE(Shown(engine::Ref<engine::GameObject>(ui::ObjectOf(hud->gameOverAnimator))))
+        << "the level-failed panel follows";
 }
 
 // The needle's turn where the player stops it sets how hard the hits land.

@@ -68,6 +68,8 @@ TEST_F(OptionButtons, ShowWhatThePlayerMayChoose) {
     EXPECT_TRUE(tw.log().Contains("Sumo Selected"));
     EXPECT_FALSE(engine::UI::Click("ZunoPrefab/GameUI/Option2Button")) << "a taken option cannot be pressed";
     EXPECT_EQ(Shown(), "000 001 PPC");
+    Hud()->TimeUp();
+    EXPECT_EQ(Shown(), "000 000 LLL") << "once the time is up nothing can be chosen";
 }
 
 } // namespace
