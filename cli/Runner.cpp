@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "engine/EngineTypes.h"
+#include "engine/anim/CurvePathCheck.h"
 #include "engine/audio/AudioWorld.h"
 #include "engine/audio/WavFileSink.h"
 #include "engine/content/ContentDatabase.h"
@@ -282,6 +283,12 @@ int Check(const fs::path& content) {
     db->SetChecker([&all](const ContentError& e) { all.push_back(e); });
     ObjectBuilder builder(world, *db);
     size_t counts[5] = {0, 0, 0, 0, 0};
+    // What the animators of a template or scene play, against the objects it built for them.
+    CurvePathCheck curves;
+    auto checkBuilt = [&curves](std::vector<std::unique_ptr<GameObject>>& out, const std::string& file,
+                                std::vector<ContentError>& errors) {
+        for (const auto& object : out) curves.Check(*object, file, errors);
+    };
 
     // The files play reads by itself, through the same code: what it refuses or falls back on is
     // an error here. Either may be a folder or a pipe that the listing below passes over.
@@ -309,7 +316,10 @@ int Check(const fs::path& content) {
         auto t = db->LoadTemplate(name, errors);
         if (t) {
             std::vector<std::unique_ptr<GameObject>> out;
-            if (builder.BuildTemplate(*t, nullptr, out, errors)) world.DiscardDetached(std::move(out));
+            if (builder.BuildTemplate(*t, nullptr, out, errors)) {
+                checkBuilt(out, ContentDatabase::FileOf(ContentKind::Template, name), errors);
+                world.DiscardDetached(std::move(out));
+            }
         }
         all.insert(all.end(), errors.begin(), errors.end());
     }
@@ -329,7 +339,10 @@ int Check(const fs::path& content) {
         ++counts[0];
         std::vector<ContentError> errors;
         std::vector<std::unique_ptr<GameObject>> out;
-        if (builder.BuildScene(name, out, errors)) world.DiscardDetached(std::move(out));
+        if (builder.BuildScene(name, out, errors)) {
+            checkBuilt(out, ContentDatabase::FileOf(ContentKind::Scene, name), errors);
+            world.DiscardDetached(std::move(out));
+        }
         all.insert(all.end(), errors.begin(), errors.end());
     }
     // A broken asset or template shows up again in every file that uses it; report it once.

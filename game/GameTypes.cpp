@@ -87,6 +87,7 @@
 #include "game/ui/CoinUI.h"
 #include "game/ui/DamageIndicator.h"
 #include "game/ui/HapticBtn.h"
+#include "game/ui/OptionLook.h"
 #include "game/ui/SoundBtn.h"
 #include "game/ui/UIManager.h"
 #include "game/weapons/WeaponTypes.h"
@@ -160,6 +161,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<CoinUI>("CoinUI");
     TypeRegistry::Register<SoundBtn>("SoundBtn");
     TypeRegistry::Register<HapticBtn>("HapticBtn");
+    TypeRegistry::Register<OptionLook>("OptionLook");
     TypeRegistry::Register<ZunoPlayerController>("ZunoPlayerController");
     TypeRegistry::Register<AudioClipsZuno>("AudioClipsZuno");
     TypeRegistry::Register<PlayerVoice>("PlayerVoice");

@@ -51,6 +51,17 @@ def polygon(points):
     return d
 
 
+def stroke(ax, ay, bx, by, half_width):
+    """A straight stroke with round ends."""
+    ex, ey = bx - ax, by - ay
+
+    def d(x, y):
+        t = max(0.0, min(1.0, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey)))
+        return math.hypot(x - ax - ex * t, y - ay - ey * t) - half_width
+
+    return d
+
+
 def union(*shapes):
     return lambda x, y: min(s(x, y) for s in shapes)
 
@@ -115,6 +126,17 @@ KEY = union(
     box(90, M, 100, M + 24),
     box(106, M, 118, M + 18),
 )
+# A padlock: a shackle over a body with a keyhole, so that an option the round keeps shut reads as
+# shut.
+LOCK_BODY = box(22, 56, 106, 118)
+LOCK_SHACKLE = union(
+    minus(ring(M, 44, 28, 8), box(0, 44, SIZE, SIZE)),
+    box(28, 44, 44, 60),
+    box(84, 44, 100, 60),
+)
+LOCK_HOLE = union(circle(M, 80, 9), box(M - 4, 80, M + 4, 102))
+# A tick, for the option the player chose.
+CHECK = union(stroke(22, 68, 52, 98, 11), stroke(52, 98, 106, 32, 11))
 HEART = union(circle(44, 48, 30), circle(84, 48, 30), polygon([(17, 62), (111, 62), (64, 114)]))
 
 SPRITES = {
@@ -128,6 +150,8 @@ SPRITES = {
     "Key": [(turned(KEY, -45), 1.0)],
     "Star": [(star(M, M + 5, 62, 25), 1.0), (star(M, M + 5, 38, 15), 0.86)],
     "Heart": [(HEART, 1.0)],
+    "Lock": [(union(LOCK_SHACKLE, LOCK_BODY), 1.0), (LOCK_HOLE, 0.7)],
+    "Check": [(CHECK, 1.0)],
 }
 
 

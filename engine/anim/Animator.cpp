@@ -96,7 +96,7 @@ void Animator::BindTargets() const {
     for (size_t i = 0; i < targets_.size(); ++i) {
         Target& t = targets_[i];
         const std::string& path = c.targetPaths()[i];
-        Transform* tr = path.empty() ? &transform() : transform().Find(path);
+        Transform* tr = CurveTarget(transform(), path);
         t.transform = tr;
         t.missing = tr == nullptr;
         if (!tr) {
@@ -127,6 +127,10 @@ void Animator::BindTargets() const {
         for (int k = 0; k < kSlots; ++k)
             if (t.channel[k] >= 0) values_[static_cast<size_t>(t.channel[k])] = now[k];
     }
+}
+
+Transform* Animator::CurveTarget(const Transform& root, std::string_view path) {
+    return path.empty() ? const_cast<Transform*>(&root) : root.Find(path);
 }
 
 void Animator::Rebind() {

@@ -85,6 +85,9 @@ public:
     void Advance(float deltaTime);
     // Looks up the animated children again, after the hierarchy changed.
     void Rebind();
+    // What a curve of this path animates: root itself for an empty path, else the child at that
+    // path of names below it; none when no object is there.
+    static Transform* CurveTarget(const Transform& root, std::string_view path);
 
     static void Reflect(TypeBuilder<Animator>& t);
 

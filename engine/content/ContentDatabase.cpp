@@ -107,6 +107,18 @@ std::string ContentDatabase::FileOf(ContentKind kind, std::string_view name) {
     return std::string(FolderOf(kind)) + "/" + std::string(WithoutEnding(kind, name)) + ExtensionOf(kind);
 }
 
+std::pair<ContentKind, std::string_view> ContentDatabase::AssetPlace(std::string_view path) {
+    // Configuration assets live in Config/ beside the other configuration files.
+    constexpr std::string_view kConfig = "Config/";
+    if (path.substr(0, kConfig.size()) == kConfig) return {ContentKind::Config, path.substr(kConfig.size())};
+    return {ContentKind::Asset, path};
+}
+
+std::string ContentDatabase::FileOfAsset(std::string_view path) {
+    const auto [kind, name] = AssetPlace(path);
+    return FileOf(kind, name);
+}
+
 std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_view name,
                                                 std::string& error) const {
     const std::string n(WithoutEnding(kind, name));
@@ -281,10 +293,8 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, std::ve
         errors.push_back({key + ".json", "", "the asset refers back to itself"});
         return nullptr;
     }
-    // Configuration assets live in Config/ beside the other configuration files.
-    const bool isConfig = key.rfind("Config/", 0) == 0;
-    auto doc = isConfig ? LoadDocument(ContentKind::Config, key.substr(7), errors)
-                        : LoadDocument(ContentKind::Asset, path, errors);
+    const auto [kind, name] = AssetPlace(key);
+    auto doc = LoadDocument(kind, name, errors);
     if (!doc) return nullptr;
     ReadContext ctx(doc->file);
     ctx.allowReferences = false;

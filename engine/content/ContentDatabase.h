@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/content/Asset.h"
@@ -44,6 +45,9 @@ public:
     // The file of a name below the content folder ("Assets/Sprites/Coin.png"); a name may end in
     // its kind's ending already ("Coin.png").
     static std::string FileOf(ContentKind kind, std::string_view name);
+    // The file an asset's path reads: "Anim/Wave" is Assets/Anim/Wave.json, and a configuration
+    // asset "Config/Tuning" is Config/Tuning.json.
+    static std::string FileOfAsset(std::string_view path);
     // A media file named by content ("Audio/coin.wav", below the content folder), with the same
     // refusals as a name.
     std::optional<std::filesystem::path> FilePathOf(std::string_view file, std::string& error) const;
@@ -83,6 +87,8 @@ public:
 
 private:
     static std::string_view WithoutEnding(ContentKind kind, std::string_view name);
+    // The folder and name an asset's path stands for.
+    static std::pair<ContentKind, std::string_view> AssetPlace(std::string_view path);
     static bool CheckName(const std::string& shown, const std::string& name, std::string& error);
     std::optional<std::filesystem::path> Inside(const std::string& shown, const std::filesystem::path& rel,
                                                 std::string& error) const;

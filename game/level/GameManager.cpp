@@ -358,7 +358,10 @@ void GameManager::Update() {
         hud->HideCountDownTimer();
     }
     // The countdown fails the level at 1, not 0: a timer of 6 gives the player 5 seconds.
-    if (lm->countDownTimerDecrease <= 1 && hud) hud->GameOver(1);
+    if (lm->countDownTimerDecrease <= 1 && hud) {
+        hud->TimeUp();
+        hud->GameOver(1);
+    }
 }
 
 void GameManager::StartTheGame() {

@@ -69,6 +69,8 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
         .Field("levelProgressItemColors", &UIManager::levelProgressItemColors)
         .Field("handPointerMovementDrag", &UIManager::handPointerMovementDrag)
         .Field("handPointerMovementswipe", &UIManager::handPointerMovementswipe)
+        .Field("optionLockedText", &UIManager::optionLockedText)
+        .Field("timeUpText", &UIManager::timeUpText)
         .Field("levelCompletedAnimator", &UIManager::levelCompletedAnimator)
         .Field("doubleCoinMultiplayer", &UIManager::doubleCoinMultiplayer)
         .Field("doubleGemMultiplayer", &UIManager::doubleGemMultiplayer)
@@ -99,6 +101,7 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
         .Method("MakeEnableOperations", &UIManager::MakeEnableOperations)
         .Method("UpdateCountDownTimer", &UIManager::UpdateCountDownTimer)
         .Method("HideCountDownTimer", &UIManager::HideCountDownTimer)
+        .Method("TimeUp", &UIManager::TimeUp)
         .Method("HideLevelIdX", &UIManager::HideLevelIdX)
         .Method("HideLevelId", &UIManager::HideLevelId)
         .Method("SetButtonsNew", &UIManager::SetButtonsNew)
@@ -277,34 +280,48 @@ void UIManager::HideCountDownTimer() {
     ui::SetText(timerValueText, "");
 }
 
+void UIManager::TimeUp() {
+    calls.emplace_back("TimeUp");
+    HideCountDownTimer();
+    ShowImportantMessage(timeUpText);
+    // A move started now would play out over the failed level.
+    constexpr OptionState shut[3] = {OptionState::Locked, OptionState::Locked, OptionState::Locked};
+    ShowOptions(shut);
+}
+
 void UIManager::SetButtonsNew(Option selectedOption) {
     Record("SetButtonsNew", std::to_string(static_cast<int>(selectedOption)));
-    const int selected = static_cast<int>(selectedOption);
-    const bool available[3] = {selected != 0, selected != 1, selected != 2};
-    ShowOptions(available, available);
+    // The round opens with that option shut; every later round opens them all.
+    OptionState states[3];
+    for (int i = 0; i < 3; ++i)
+        states[i] = i == static_cast<int>(selectedOption) ? OptionState::Locked : OptionState::Open;
+    ShowOptions(states, optionLockedText);
 }
 
 void UIManager::SetButtons(bool option1Selected, bool option2Selected, bool option3Selected) {
     Record("SetButtons", std::string{option1Selected ? '1' : '0', option2Selected ? '1' : '0',
                                      option3Selected ? '1' : '0'});
     if (!option1Selected && !option2Selected && !option3Selected) {
-        const bool all[3] = {true, true, true};
-        ShowOptions(all, all);
+        constexpr OptionState open[3] = {OptionState::Open, OptionState::Open, OptionState::Open};
+        ShowOptions(open);
         return;
     }
-    // The first chosen option wins; nothing can be pressed and only its marker shows.
+    // The first chosen option wins; nothing can be pressed until the round is over.
     const int winner = option1Selected ? 0 : option2Selected ? 1 : 2;
-    const bool none[3] = {false, false, false};
-    const bool markers[3] = {winner == 0, winner == 1, winner == 2};
-    ShowOptions(none, markers);
+    OptionState states[3];
+    for (int i = 0; i < 3; ++i) states[i] = i == winner ? OptionState::Chosen : OptionState::Passed;
+    ShowOptions(states);
 }
 
-void UIManager::ShowOptions(const bool (&pressable)[3], const bool (&marked)[3]) {
+void UIManager::ShowOptions(const OptionState (&states)[3], const std::string& why) {
     Button* buttons[3] = {option1Button.get(), option2Button.get(), option3Button.get()};
     Ref<GameObject>* markers[3] = {&option1ButtonSelected, &option2ButtonSelected, &option3ButtonSelected};
     for (int i = 0; i < 3; ++i) {
-        if (buttons[i]) buttons[i]->interactable = pressable[i];
-        ui::Show(*markers[i], marked[i]);
+        ui::Show(*markers[i], states[i] == OptionState::Chosen);
+        Button* button = buttons[i];
+        if (!button) continue;
+        button->interactable = states[i] == OptionState::Open;
+        if (OptionLook* look = button->gameObject().GetComponent<OptionLook>()) look->Show(states[i], why);
     }
 }
 

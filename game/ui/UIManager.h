@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/data/Enums.h"
+#include "game/ui/OptionLook.h"
 
 namespace engine {
 class Animator;
@@ -70,6 +71,9 @@ public:
     // 0: an item not yet reached; 1: a reached item.
     std::vector<engine::Color> levelProgressItemColors;
     engine::Ref<engine::GameObject> handPointerMovementDrag, handPointerMovementswipe;
+    // The words on an option the round opens shut, and on the screen when the countdown runs out.
+    std::string optionLockedText = "NEXT ROUND";
+    std::string timeUpText = "TIME'S UP";
 
     // The level end.
     engine::Ref<engine::Animator> levelCompletedAnimator;
@@ -110,6 +114,8 @@ public:
     void FillUI();
     void UpdateCountDownTimer();
     void HideCountDownTimer();
+    // The countdown ran out: the screen says so and no option can be chosen any more.
+    void TimeUp();
     void HideLevelIdX();
     void HideLevelId();
     void SetButtonsNew(Option selectedOption);
@@ -182,8 +188,9 @@ public:
 private:
     void Record(const char* call, const std::string& argument);
     void Refresh(const char* call);
-    // Button i can be pressed exactly when pressable[i], and its marker shows when marked[i].
-    void ShowOptions(const bool (&pressable)[3], const bool (&marked)[3]);
+    // Button i can be pressed exactly when it is open, and only the chosen one's marker shows;
+    // `why` is what a locked one says.
+    void ShowOptions(const OptionState (&states)[3], const std::string& why = "");
     void SoftImpact();
     // Time back to normal, the effects stopped and the scene-changing click heard.
     void StopForSceneChange();

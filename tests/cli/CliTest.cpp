@@ -164,6 +164,40 @@ TEST(Cli, CheckReportsAnImageWhoseSpriteHasNoFile) {
     EXPECT_NE(r.out.find(": 1 error(s)"), std::string::npos) << r.out;
 }
 
+// A curve whose path names no child of the object playing it animates nothing: the check names
+// the curve in its clip's file (a clip of its own or one inside the controller) and the object,
+// once for a template however many scenes hold it.
+TEST(Cli, CheckReportsACurveThatNamesNoChildOfTheAnimatedObject) {
+    engine::test::TempDir dir;
+    dir.Write("Assets/Anim/Wave.json", R"({"type": "AnimationClip", "fields": {"length": 1, "curves": [
+        {"path": "Arm", "property": "localRotation.z", "curve": [[0, 0], [1, 40]]},
+        {"path": "Amr", "property": "localRotation.x", "curve": [[0, 0], [1, 40]]}]}})");
+    dir.Write("Assets/Anim/Waver.json", R"({"type": "AnimatorController", "fields": {
+        "clips": [{"asset": "Anim/Wave"},
+                  {"name": "Bow", "length": 1, "curves": [
+                      {"path": "", "property": "localRotation.x", "curve": [[0, 0], [1, 30]]},
+                      {"path": "Arm/Hand", "property": "localScale.y", "curve": [[0, 1], [1, 2]]}]}],
+        "layers": [{"states": [{"name": "Wave", "clip": "Wave"}, {"name": "Bow", "clip": "Bow"}]}]}})");
+    const char* waver = R"({"type": "Animator", "fields": {"controller": {"asset": "Anim/Waver"}}})";
+    dir.Write("Resources/Waver.json",
+              std::string(R"({"name": "Waver", "components": [)") + waver +
+                  R"(], "children": [{"name": "Arm", "children": [{"name": "Hand"}]}]})");
+    dir.Write("Scenes/Park.json", std::string(R"({"objects": [{"template": "Waver"},
+        {"name": "Gate", "children": [{"name": "Statue", "active": false, "components": [)") +
+                                      waver + R"(], "children": [{"name": "Arm"}]}]}]})");
+    CliRun r = Cli("check " + dir.path().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    for (const char* error :
+         {"error: Assets/Anim/Wave.json at /fields/curves/1/path: no child 'Amr' below 'Waver' "
+          "(Resources/Waver.json), whose animator plays this clip: the curve animates nothing\n",
+          "error: Assets/Anim/Wave.json at /fields/curves/1/path: no child 'Amr' below 'Gate/Statue' "
+          "(Scenes/Park.json)",
+          "error: Assets/Anim/Waver.json at /fields/clips/1/curves/1/path: no child 'Arm/Hand' below "
+          "'Gate/Statue' (Scenes/Park.json)",
+          ": 3 error(s)"})
+        EXPECT_NE(r.out.find(error), std::string::npos) << error << "\n" << r.out;
+}
+
 // Every sprite is decoded as the window decodes it, its header first.
 TEST(Cli, CheckReportsASpriteThatIsTooLargeOrCutShort) {
     engine::test::TempDir dir;

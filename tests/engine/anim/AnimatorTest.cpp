@@ -469,6 +469,23 @@ TEST_F(AnimFixture, AnAlphaCurveFadesTheObjectsGroup) {
     EXPECT_EQ(tw.log().Count("has no CanvasGroup"), 1) << tw.log().Text();
 }
 
+// A typo in a child's name animates nothing: said once, however often the animator binds again,
+// and the curves whose child is there still play.
+TEST_F(AnimFixture, ACurveWhoseChildIsNotThereWarnsOnceAndTheRestPlay) {
+    Animator* a = Spawn(R"({"type": "AnimatorController", "fields": {"clips": [
+        {"name": "Lift", "length": 1, "curves": [
+            {"path": "Rig/Hnad", "property": "localPosition.y", "curve": {"keys": [[0, 5], [1, 5]]}},
+            {"path": "Rig/Hand", "property": "localPosition.y", "curve": {"keys": [[0, 2], [1, 2]]}}]}],
+        "layers": [{"states": [{"name": "Lift", "clip": "Lift"}]}]}})");
+    ASSERT_TRUE(a) << tw.log().Text();
+    tw.Step(3);
+    a->Rebind();
+    tw.Step(3);
+    EXPECT_NEAR(Child("Rig/Hand").localPosition().y, 2, 1e-5);
+    EXPECT_EQ(tw.log().Count("The object 'Hero' has no child 'Rig/Hnad' for 'Anim/Test' to animate"), 1)
+        << tw.log().Text();
+}
+
 TEST_F(AnimFixture, DisabledAnimatorLeavesThePoseAndRestartsWhenEnabled) {
     Animator* a = Spawn(kWave);
     ASSERT_TRUE(a) << tw.log().Text();

@@ -109,6 +109,8 @@ TEST_F(GameFixture, TheCountdownFailsTheLevelAtOneNotZero) {
     tw.StepSeconds(0.2);
     EXPECT_TRUE(GameManager::levelFinished);
     EXPECT_EQ(Count("GameOver(1)"), 1);
+    EXPECT_EQ(Count("TimeUp"), 1);
+    EXPECT_EQ(Hud()->countDownText, "") << "no 1 left standing once the time is up";
     float spent = Data().levelGameOverSeconds;
     EXPECT_NEAR(spent, 5.0f, 0.05f);
     tw.StepSeconds(2);

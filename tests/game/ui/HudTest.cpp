@@ -1,7 +1,10 @@
 #include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/level/LevelManagerSimple.h"
 #include "game/ui/DamageIndicator.h"
+#include "game/ui/OptionLook.h"
+#include "game/ui/UIShow.h"
 #include "tests/game/ui/ShippedUi.h"
 
 namespace game::test {
@@ -129,6 +132,59 @@ TEST_F(HudShown, TheImportantMessageShowsItsTextTilted) {
     }
     EXPECT_TRUE(Shown(hud->importantMessageInfo));
     EXPECT_EQ(Text(hud->importantMessageInfoText), "Watch out");
+}
+
+// What a player sees on each option: its marker (the chosen one's frame and tick), the grey veil,
+// the lock with its reason, and whether it grew.
+std::string OptionsShown(UIManager* hud) {
+    std::string out;
+    const engine::Ref<engine::Button>* buttons[] = {&hud->option1Button, &hud->option2Button,
+                                                    &hud->option3Button};
+    const engine::Ref<engine::GameObject>* markers[] = {
+        &hud->option1ButtonSelected, &hud->option2ButtonSelected, &hud->option3ButtonSelected};
+    for (int i = 0; i < 3; ++i) {
+        const OptionLook* look = (*buttons[i])->gameObject().GetComponent<OptionLook>();
+        if (!look) return "no look on option " + std::to_string(i + 1);
+        if (i > 0) out += ", ";
+        if (ShippedUi::Shown(*markers[i])) out += "marked ";
+        if (ShippedUi::Shown(look->greyed)) out += "grey ";
+        if (ShippedUi::Shown(look->lock)) out += "locked '" + ShippedUi::Text(look->lockReason) + "' ";
+        if (look->transform().localScale().x > 1) out += "grown ";
+        out += (*buttons[i])->CanBePressed() ? "open" : "shut";
+    }
+    return out;
+}
+
+TEST_F(HudShown, TheChosenOptionStandsOutAndOneTheRoundLocksSaysWhy) {
+    StartLevel();
+    UIManager* hud = Hud();
+    EXPECT_EQ(OptionsShown(hud), "grey locked 'NEXT ROUND' shut, open, open")
+        << "the first round opens without the boxer";
+    ASSERT_TRUE(engine::UI::Click("ZunoPrefab/GameUI/Option2Button"));
+    EXPECT_EQ(OptionsShown(hud), "grey shut, marked grown shut, grey shut");
+    hud->_gameManager->ReturnStartPosition(1);
+    EXPECT_EQ(OptionsShown(hud), "open, open, open") << "the next round opens every option, none marked";
+}
+
+// The countdown fails the level at 1: the screen says the time is up instead of a "1" left
+// standing, and no move can start over the failed level.
+TEST_F(HudShown, WhenTheCountdownRunsOutTheScreenSaysTimesUp) {
+    GameManager* gm = StartLevel();
+    UIManager* hud = Hud();
+    tw.StepSeconds(4.9);
+    EXPECT_EQ(Text(hud->timerValueText), "1");
+    EXPECT_FALSE(Shown(hud->importantMessageInfo));
+    tw.StepSeconds(0.2);
+    ASSERT_TRUE(GameManager::levelFinished);
+    EXPECT_EQ(Text(hud->timerValueText), "");
+    EXPECT_TRUE(Shown(hud->importantMessageInfo));
+    EXPECT_EQ(Text(hud->importantMessageInfoText), "TIME'S UP");
+    EXPECT_EQ(OptionsShown(hud), "grey locked '' shut, grey locked '' shut, grey locked '' shut");
+    EXPECT_FALSE(engine::UI::Click("ZunoPrefab/GameUI/Option2Button"));
+    EXPECT_FALSE(gm->optionSelected);
+    tw.StepSeconds(1.5);
+    EXPECT_TRUE(Shown(engine::Ref<engine::GameObject>(ui::ObjectOf(hud->gameOverAnimator))))
+        << "the level-failed panel follows";
 }
 
 // The needle's turn where the player stops it sets how hard the hits land.
