@@ -151,7 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(l.skipped.empty());
         Check(ToJson(lenient) == ToJson(strict));
     } else {
-        Check(!l.skipped.empty());
+        // Strict refused it: a member did not read, or a number past range stood where only the
+        // lenient read takes it as null (under a member the record does not have, say).
+        Check(!l.skipped.empty() || !ParseJson(text, JsonNumbers::PastRangeAsNull).pastRange.empty());
     }
     return 0;
 }
