@@ -288,7 +288,7 @@ CROSS = BOXER.but(spine=(16, -32, 0), head=(-10, 22, 0), armR=(90, 2, 6), elbowR
                   elbowL=122, legL=(26, 4), kneeL=32, legR=(-26, 5), kneeR=6)
 UPPERCUT_LOAD = BOXER.but(spine=(22, 28, 0), head=(-18, -24, 0), armL=(22, 6, 8), elbowL=104, kneeL=42,
                           kneeR=38)
-UPPERCUT = BOXER.but(spine=(-4, -14, 0), head=(-16, 8, 0), armL=(102, 0, 18), elbowL=96, armR=(48, 8, 24),
+UPPERCUT = BOXER.but(spine=(12, 28, 0), head=(-16, -20, 0), armL=(80, 0, 10), elbowL=60, armR=(48, 8, 24),
                      elbowR=124, legL=(18, 4), kneeL=8, legR=(-16, 5), kneeR=4)
 
 # The karateka: a bow, a long front stance with the right fist chambered at the hip; a front
@@ -300,7 +300,7 @@ KICK_CHAMBER = KARATE.but(spine=(-4, 8, 0), armL=(40, 26, 0), elbowL=86, armR=(2
                           legL=(2, 3), kneeL=10, legR=(82, 2), kneeR=112)
 FRONT_KICK = KICK_CHAMBER.but(spine=(-20, 4, 0), head=(6, -4, 0), legR=(92, 2), kneeR=4)
 CHOP_RAISE = KARATE.but(armR=(142, 44, -20), elbowR=64, armL=(64, 0, 20), elbowL=70)
-CHOP = KARATE.but(spine=(20, -26, 0), head=(-12, 22, 0), armR=(84, 6, 26), elbowR=6, armL=(30, 12, 0),
+CHOP = KARATE.but(spine=(20, -26, 0), head=(-12, 22, 0), armR=(104, 6, 26), elbowR=6, armL=(30, 12, 0),
                   elbowL=96, legL=(40, 3), kneeL=44)
 
 # The sumo: a stomp with the leg raised high to the side, then a deep crouch with the hands low;
@@ -393,8 +393,8 @@ def step_keys(points):
     return out
 
 
-def sparks_at(sparks, length):
-    points = [(0.0, 0)]
+def sparks_at(sparks):
+    points = [] if sparks and sparks[0][0] == 0 else [(0.0, 0)]
     for start, end in sparks:
         points += [(start, 1), (end, 0)]
     return step_keys(points)
@@ -408,7 +408,7 @@ def clip_curves(clip):
                 values.setdefault(channel, []).append((t, v))
     curves = [(path, prop, curve_keys(points, clip.loop, clip.length)) for (path, prop), points in
               values.items()]
-    curves.append((SPARK, "active", sparks_at(clip.sparks, clip.length)))
+    curves.append((SPARK, "active", sparks_at(clip.sparks)))
     if clip.style is not False:
         worn, broad = STYLES[clip.style]
         for name, path in GEAR_OBJECTS.items():
@@ -460,8 +460,8 @@ def lose_fight(style, stance, blocked):
         "The " + style.lower() + " loses the exchange: the blow is blocked and the rival's counters hurt.",
         1.5,
         [(0, there(stance))] + blocked +
-        [(0.3, there(GUARD)), (0.4, there(REEL, -0.05)), (0.5, there(REEL, -0.2)), (0.65, there(GUARD, -0.1)),
-         (0.9, there(REEL_HARD, -0.15)), (1.0, there(REEL_HARD, -0.38)), (1.15, there(DOUBLED, -0.45)),
+        [(0.3, there(GUARD)), (0.4, there(REEL)), (0.5, there(REEL, -0.2)), (0.65, there(GUARD, -0.05)),
+         (0.9, there(REEL_HARD)), (1.0, there(REEL_HARD, -0.3)), (1.15, there(DOUBLED, -0.4)),
          (1.5, GUARD)],
         events=[(0.02, "Relay", "Counter"), (0.4, "TakeDamage", 30), (0.4, "Relay", "Hurt"),
                 (0.9, "TakeDamage", 30), (0.9, "Relay", "Hurt"), (1.4, "Relay", "RoundOver")],
@@ -479,11 +479,11 @@ PLAYER_CLIPS = [
     player_move("Sumo", [(0.12, STOMP_UP), (0.28, STOMP), (0.44, on_the_way(SHOVE, 0.6)), (0.6, there(SUMO))]),
     win_fight("Boxer", BOXER, [(0.22, there(BOXER, spine=(9, 30, 0), armR=(26, 14, 4), elbowR=142)),
                                (0.4, there(CROSS, 0.2)), (0.55, there(BOXER, 0.05)),
-                               (0.72, there(UPPERCUT_LOAD, 0.08)), (0.9, there(UPPERCUT, 0.22)),
-                               (1.08, there(UPPERCUT, 0.15, armL=(118, 0, 14), elbowL=84))]),
+                               (0.72, there(UPPERCUT_LOAD, 0.1)), (0.9, there(UPPERCUT, 0.32)),
+                               (1.08, there(UPPERCUT, 0.2, armL=(100, 0, 10), elbowL=80))]),
     win_fight("Karate", KARATE, [(0.2, there(KICK_CHAMBER)), (0.4, there(FRONT_KICK, 0.05)),
                                  (0.55, there(KICK_CHAMBER, 0.05)), (0.72, there(CHOP_RAISE, 0.1)),
-                                 (0.9, there(CHOP, 0.25)), (1.08, there(CHOP, 0.2, armR=(56, 10, 30)))]),
+                                 (0.9, there(CHOP, 0.25)), (1.08, there(CHOP, 0.2, armR=(70, 10, 30)))]),
     win_fight("Sumo", SUMO, [(0.22, there(SUMO, -0.05, arms=(40, 20, 0), elbows=80)),
                              (0.4, there(THRUST, 0.2)), (0.55, there(SUMO, 0.1)),
                              (0.72, there(SUMO, 0.05, arms=(30, 24, 0), elbows=90)),
@@ -496,7 +496,8 @@ PLAYER_CLIPS = [
           (1.5, ARMS_UP.but(ground=False, height=0.07, arms=(176, 26, 0))), (2, ARMS_UP)],
          loop=True, keeps=WHERE_IT_STANDS),
     Clip("Defeat", "Slumped, head down.", 2,
-         [(0, SLUMP), (1, SLUMP.but(spine=(36, 0, 0), head=(38, 0, 0))), (2, SLUMP)], loop=True,
+         [(0, SLUMP), (1, SLUMP.but(spine=(36, 0, 0), head=(38, 0, 0), armL=(12, 4, 0), armR=(10, 8, 0))),
+          (2, SLUMP)], loop=True,
          keeps=WHERE_IT_STANDS),
     Clip("Falling", "Arms and legs flailing.", 1,
          [(0, Pose(ground=False, arms=(150, 60, 0), elbows=30, legL=(30, 10), kneeL=40, legR=(-16, 10))),
@@ -537,10 +538,10 @@ RIVAL_CLIPS = [
           (0.42, there(FALLEN, -0.1, spin=55)), (0.5, there(FALLEN, -0.1, spin=55, tip=-78)),
           (0.58, there(FALLEN, -0.1, spin=55)), (2, there(FALLEN, -0.1, spin=55))],
          events=[(0.01, "Relay", "Down"), (0.75, "Relay", "Finish")], sparks=[(0, 0.4)]),
-    Clip("Counter", "Blocks the player's blow, then a right hook and a left uppercut land.", 1.5,
+    Clip("Counter", "Blocks the player's blow, then a straight right and a left uppercut land.", 1.5,
          [(0, RIVAL_READY), (0.15, there(BLOCK, -0.05)), (0.28, there(BOXER, 0.05, armR=(58, 40, -20), elbowR=90)),
-          (0.38, there(CROSS, 0.25, armR=(88, 22, 52), elbowR=64)), (0.55, there(BOXER, 0.1)),
-          (0.72, there(UPPERCUT_LOAD, 0.12)), (0.88, there(UPPERCUT, 0.27)), (1.05, there(GUARD, 0.1)),
+          (0.38, there(CROSS, 0.25)), (0.55, there(BOXER, 0.1)),
+          (0.72, there(UPPERCUT_LOAD, 0.14)), (0.88, there(UPPERCUT, 0.35)), (1.05, there(GUARD, 0.1)),
           (1.5, GUARD)]),
 ]
 
