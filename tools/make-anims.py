@@ -34,6 +34,7 @@ HIP_JOINT = (0.1, -0.04, 0)
 UPPER_ARM = 0.29
 SHOULDER = (0.27, 0.46, 0)
 NECK = (0, 0.56, 0)
+CHEST_SIZE = (0.44, 0.26, 0.27)  # the chest mesh's scale; the sumo's is broader
 
 # The paths the clips animate, below the object that carries the animator; the figure is its
 # child "Figure".
@@ -104,7 +105,7 @@ def figure(name, comment, body, gear):
         head_parts.append(shape("Headband", "Cylinder", "Cloth", (0, 0.22, 0), (0.36, 0.025, 0.36)))
     head_parts.append({"template": "BloodParticle", "name": "HitSpark", "active": False,
                        "transform": {"position": [0, 0.14, 0.18]}})
-    spine = [shape("Chest", "Capsule", body, (0, 0.27, 0), (0.44, 0.26, 0.27))]
+    spine = [shape("Chest", "Capsule", body, (0, 0.27, 0), CHEST_SIZE)]
     if gear:
         spine += [
             shape("Gi", "Capsule", "Cloth", (0, 0.28, 0), (0.48, 0.27, 0.31), False),
@@ -347,7 +348,6 @@ STYLES = {
     "Karate": (("Gi", "Belt"), 1.0),
     "Sumo": (("Mawashi", "Belly"), 1.22),
 }
-CHEST_SCALE = (0.44, 0.27)  # x and z of the chest's mesh
 
 # ---------------------------------------------------------------------------------------------
 # Clips.
@@ -394,6 +394,7 @@ def step_keys(points):
 
 
 def sparks_at(sparks):
+    """The hit splash on from each (start, end), off otherwise."""
     points = [] if sparks and sparks[0][0] == 0 else [(0.0, 0)]
     for start, end in sparks:
         points += [(start, 1), (end, 0)]
@@ -413,8 +414,8 @@ def clip_curves(clip):
         worn, broad = STYLES[clip.style]
         for name, path in GEAR_OBJECTS.items():
             curves.append((path, "active", [[0, 1 if name in worn else 0, "inf", "inf"]]))
-        curves.append((CHEST, "localScale.x", [[0, CHEST_SCALE[0] * broad]]))
-        curves.append((CHEST, "localScale.z", [[0, CHEST_SCALE[1] * broad]]))
+        curves.append((CHEST, "localScale.x", [[0, CHEST_SIZE[0] * broad]]))
+        curves.append((CHEST, "localScale.z", [[0, CHEST_SIZE[2] * broad]]))
     return curves
 
 
@@ -424,6 +425,7 @@ def there(pose, step=0.0, **parts):
 
 
 def on_the_way(pose, at):
+    """The pose part of the way from the mark to where the fighters meet."""
     return pose.but(at=at)
 
 
