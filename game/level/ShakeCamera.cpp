@@ -18,8 +18,10 @@ void ShakeCamera::SetupSC() {
     _camShake = engine::FindObjectOfType<CamShake>();
 }
 
+// The camera's own Shake only keeps the length; ShakeNew is the one that moves it, so a stage
+// event's hit is felt on the screen.
 void ShakeCamera::ShakeCam(float value) {
-    if (CamShake* shake = _camShake.get()) shake->Shake(value, false, value);
+    if (CamShake* shake = _camShake.get()) shake->ShakeNew(value, false, value);
 }
 
 void ShakeCamera::ShakeCamMyValue() {

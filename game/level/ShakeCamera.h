@@ -6,7 +6,8 @@
 
 namespace game {
 
-// A stage event's camera shake: intensity and length are one value.
+// A stage event's camera shake: intensity and length are one value, so it lasts about that value
+// squared seconds of game time (CamShake).
 class ShakeCamera : public engine::Component {
 public:
     float myValue = 0;

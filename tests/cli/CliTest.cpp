@@ -580,10 +580,10 @@ TEST(Cli, AutoplayWinsTheShippedFirstLevelThroughItsStageEvents) {
     ExpectInOrder(r.out, {"Haptics: played LightImpact", "autoplay: Music plays MusicDuel",
                           "autoplay: pressed Option2Button", "Haptics: played MediumImpact",
                           "Karateka  Selected", "Haptics: played LightImpact", "autoplay: SFX 1 plays Chop",
-                          "autoplay: the player plays Paper", "autoplay: the player plays WinFight",
-                          "autoplay: the player plays Victory", "autoplay: SFX 3 plays LevelEnd", "geldimmm",
-                          "Haptics: played MediumImpact", "autoplay: the level is completed",
-                          "autoplay: the music fades out"});
+                          "autoplay: the player plays Paper", "autoplay: the player plays WinFightKarate",
+                          "autoplay: SFX 1 plays SlowMotionIn", "autoplay: the player plays Victory",
+                          "autoplay: SFX 1 plays LevelEnd", "geldimmm", "Haptics: played MediumImpact",
+                          "autoplay: the level is completed", "autoplay: the music fades out"});
     // The stage's camera, then the ring's "Cam" volume the player stands in, then the finish's cut scene.
     ExpectInOrder(r.out, {"autoplay: camera set-up of Stage0/CameraMark",
                           "autoplay: camera set-up of DuelRing/CameraZone", "autoplay: pressed Option2Button",
@@ -1145,11 +1145,12 @@ TEST(Cli, AutoplayPlaysTheLevelEndAndTheNextRunStartsTheNextLevel) {
                              data.path().string();
     CliRun r = Cli(play + " --seconds 30");
     ASSERT_EQ(r.status, 0) << r.out;
-    // The panel opens 1.5 s after the level ends (2.772 s): the bot tries the pause menu over it.
+    // The panel opens 1.5 s after the level ends (3.533 s, past the knock-out's slow motion): the
+    // bot tries the pause menu over it.
     ExpectInOrder(r.out,
-                  {"[   167     2.772] autoplay: the level is completed",
-                   "[   257     4.272] autoplay: the level-completed panel is shown",
-                   "[   257     4.272] autoplay: opened the pause menu", "autoplay: closed the pause menu",
+                  {"[   275     3.533] autoplay: the level is completed",
+                   "[   365     5.033] autoplay: the level-completed panel is shown",
+                   "[   365     5.033] autoplay: opened the pause menu", "autoplay: closed the pause menu",
                    "to the next level", "autoplay: the level end is played; the bot watches from here"});
     const bool offer = r.out.find("autoplay: takes the level-end offer") != std::string::npos;
     engine::Json save = SavedRecord(data.path());

@@ -273,14 +273,21 @@ TEST_F(StageEvents, SiblingEffectsFollowTheRecord) {
                    {"type": "ShakeCamera", "fields": {"myValue": 0.3}})"));
     ASSERT_TRUE(Start());
     auto* director = Obj("Director")->GetComponent<engine::TimelinePlayer>();
+    CamShake* shake = engine::FindObjectOfType<CamShake>();
+    shake->camShakeX.AddKey(0, 1);
+    shake->camShakeY.AddKey(0, 2);
     Fire("Effects");
     EXPECT_EQ(SoundIds(), (Sounds{11, 65, 42})) << "the record's sounds come before the sibling's";
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.3f) << "the record's slow motion";
-    CamShake* shake = engine::FindObjectOfType<CamShake>();
     EXPECT_FLOAT_EQ(shake->_time, 0.3f) << "the sibling's shake sets its length";
+    EXPECT_EQ(shake->transform().localPosition(), engine::Vector3(0.3f, 0.6f, 0))
+        << "the camera shakes at once, by the curves times the value";
     EXPECT_EQ(Pulses(), std::vector<std::string>{"kind 3"}) << "failure";
-    tw.Step();
-    EXPECT_EQ(shake->transform().localPosition(), engine::Vector3::zero()) << "and moves nothing";
+    tw.StepSeconds(0.05); // 0.015 s of game time in the slow motion
+    EXPECT_NE(shake->transform().localPosition(), engine::Vector3::zero()) << "still shaking";
+    tw.StepSeconds(0.6);
+    EXPECT_EQ(shake->transform().localPosition(), engine::Vector3::zero())
+        << "0.3 squared seconds later it is still";
     EXPECT_TRUE(director->isPlaying());
 }
 

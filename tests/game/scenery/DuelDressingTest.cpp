@@ -123,7 +123,7 @@ TEST_F(DuelDressing, TheFinishShowsTheWinnerFromTheFrontWithTheRival) {
     gm->winSide = 0;
     tw.StepSeconds(1.1);
     ASSERT_TRUE(Hud()->option2Button->Click());
-    tw.StepSeconds(4);
+    tw.StepSeconds(6); // the knock-out's 1.5 s of slow motion comes before the finish
     ASSERT_TRUE(GameManager::levelFinished) << tw.log().Text();
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
@@ -131,10 +131,12 @@ TEST_F(DuelDressing, TheFinishShowsTheWinnerFromTheFrontWithTheRival) {
     const Vector3 toCamera = camera->transform().position() - player.position();
     EXPECT_GT(Vector3::Dot(player.forward(), Vector3(toCamera.x, 0, toCamera.z).normalized()), 0.5f)
         << "the camera stands in front of the winner";
-    GameObject* rival = GameObject::Find("OpponentHead");
+    GameObject* ring = GameObject::Find("Rival");
+    ASSERT_NE(ring, nullptr);
+    Transform* rival = ring->transform().Find("Figure/Hips/Spine/Head/HeadShape");
     ASSERT_NE(rival, nullptr);
-    EXPECT_LT(rival->transform().position().y, 0.6f) << "the rival is down";
-    for (Vector3 at : {player.position() + Vector3(0, 1, 0), rival->transform().position()}) {
+    EXPECT_LT(rival->position().y, 0.6f) << "the rival is down";
+    for (Vector3 at : {player.position() + Vector3(0, 1, 0), rival->position()}) {
         const Vector3 v = camera->WorldToViewportPoint(at);
         EXPECT_TRUE(v.z > 0 && v.x > 0.05f && v.x < 0.95f && v.y > 0.05f && v.y < 0.95f)
             << at.x << " " << at.y << " " << at.z << " shows at " << v.x << " " << v.y;
