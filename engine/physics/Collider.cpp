@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +10,13 @@
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
+
+namespace {
+// One count for every world: only the order of two colliders of the same world is ever compared.
+std::atomic<uint64_t> gNextSerial{1};
+} // namespace
+
+Collider::Collider() : serial_(gNextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 Collider::~Collider() {
     if (scene_) scene_->RemoveCollider(*this);

@@ -34,9 +34,11 @@ struct ColliderShape {
 // one side is a dynamic body. They go to every component of the collider's object, and of the
 // body's object when that is another one, disabled components included. A collider that leaves the
 // world (disabled, deactivated, destroyed) ends its pairs without exit events; pairs of sleeping
-// bodies stay without stay events.
+// bodies stay without stay events. The events of one step come in one order, set by when the
+// colliders were created (see ContactTracker), never by how the physics happened to find them.
 class Collider : public Component {
 public:
+    Collider();
     ~Collider() override;
 
     bool isTrigger = false;
@@ -62,6 +64,9 @@ private:
     friend class ContactTracker;
     PhysicsScene* scene_ = nullptr;
     int32_t slot_ = -1;
+    // Counts up with every collider made, so it tells which of two came first: the order of their
+    // events. Kept for the collider's life, through being switched off and on.
+    uint64_t serial_;
 };
 
 } // namespace engine

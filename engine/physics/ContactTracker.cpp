@@ -35,11 +35,22 @@ ContactTracker::ContactTracker(PhysicsScene& scene) : scene_(scene) {}
 
 void ContactTracker::Update() {
     Collect();
+    Order();
     // Callbacks may add, move or remove colliders: events hold handles, nothing of Bullet's.
-    for (size_t i = 0; i < events_.size(); ++i) {
-        Deliver(events_[i], true);
-        Deliver(events_[i], false);
+    for (const Turn& t : turns_) {
+        Deliver(events_[t.event], true);
+        Deliver(events_[t.event], false);
     }
+}
+
+void ContactTracker::Order() {
+    turns_.clear();
+    for (uint32_t i = 0; i < events_.size(); ++i) {
+        const Event& e = events_[i];
+        turns_.push_back({e.phase, scene_.colliders_[static_cast<size_t>(e.slotA)].serial,
+                          scene_.colliders_[static_cast<size_t>(e.slotB)].serial, i});
+    }
+    std::sort(turns_.begin(), turns_.end());
 }
 
 void ContactTracker::Collect() {
@@ -117,7 +128,7 @@ void ContactTracker::Touch(const btPersistentManifold& m, int32_t slot0, int32_t
     }
     if (!touching) return;
 
-    const bool aIsBody0 = slot0 < slot1;
+    const bool aIsBody0 = e0.serial < e1.serial;
     const int32_t a = aIsBody0 ? slot0 : slot1, b = aIsBody0 ? slot1 : slot0;
     const uint32_t genA = scene_.colliders_[static_cast<size_t>(a)].generation;
     const uint32_t genB = scene_.colliders_[static_cast<size_t>(b)].generation;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,12 @@ class PhysicsScene;
 // colliders, and delivers them to both sides. A collider that leaves the world (disabled,
 // deactivated, destroyed) drops its pairs without exit events, as players of the usual engines
 // expect; a sleeping pair stays touching without stay events.
+//
+// The events of a step go out in one order, whatever order Bullet's pair cache and our pair table
+// hold them in (docs/engine.md, Callbacks): every exit, then every enter, then every stay; within
+// each, pair by pair by the creation serials of the pair's colliders (the earlier-made one's, then
+// the other's); the earlier-made side of a pair hears first. Exits lead so that a body passing
+// from one volume into the next in a step hears that it left before that it arrived.
 class ContactTracker {
 public:
     // Solid contacts count from this separation down; triggers only when the shapes overlap.
@@ -29,9 +36,10 @@ public:
     void Update();
 
 private:
-    enum class Phase : uint8_t { Enter, Stay, Exit };
+    // In the order a step delivers them.
+    enum class Phase : uint8_t { Exit, Enter, Stay };
     struct Pair {
-        int32_t a, b;
+        int32_t a, b; // a is the earlier-made collider
         uint32_t generationA, generationB;
         uint32_t seen;
         bool trigger;
@@ -44,7 +52,7 @@ private:
     struct Event {
         Phase phase;
         bool trigger;
-        int32_t slotA, slotB;
+        int32_t slotA, slotB;      // a is the earlier-made collider
         ObjectHandle a, b;         // the colliders
         ObjectHandle bodyA, bodyB; // their bodies, if any
         uint32_t firstContact = 0, contactCount = 0;
@@ -53,6 +61,8 @@ private:
     };
 
     void Collect();
+    // Puts the step's events in their delivery order (in `turns_`).
+    void Order();
     void Touch(const btPersistentManifold& m, int32_t slot0, int32_t slot1, int child0, int child1);
     void PushEvent(Phase phase, bool trigger, int32_t a, int32_t b, const btPersistentManifold* m,
                    bool aIsBody0, int childA, int childB);
@@ -72,6 +82,14 @@ private:
     std::vector<Pair> pairs_;
     PairIndex index_;
     std::vector<Event> events_;
+    // An event's place in the step: sorting these small keys moves less than sorting the events.
+    struct Turn {
+        Phase phase;
+        uint64_t serialA, serialB;
+        uint32_t event;
+        auto operator<=>(const Turn&) const = default;
+    };
+    std::vector<Turn> turns_;
     std::vector<Contact> contacts_;
     std::vector<Component*> components_;
     std::vector<Listeners> listeners_; // by collider slot

@@ -116,6 +116,7 @@ void PhysicsScene::AddCollider(Collider& collider) {
     int32_t slot = colliders_.Acquire();
     ColliderEntry& e = colliders_[static_cast<size_t>(slot)];
     e.collider = &collider;
+    e.serial = collider.serial_;
     collider.transform().MarkPhysics();
     e.character = dynamic_cast<CharacterController*>(&collider);
     collider.scene_ = this;

@@ -39,6 +39,7 @@ struct ColliderEntry {
     Collider* collider = nullptr;
     CharacterController* character = nullptr;
     uint32_t generation = 0;
+    uint64_t serial = 0; // the collider's, which orders its events
     // Where it is: a solid part of a body's shape, or its own object (static, trigger, character).
     Rigidbody* owner = nullptr;
     Rigidbody* foundOwner = nullptr;

@@ -135,6 +135,10 @@ struct GameFixture : ::testing::Test {
     std::vector<std::string> Pulses();
 };
 
+// The duels of the shipped level order: levels 1-3, 6-8 and 10-13 (the level files 1-3 and 6-12).
+// Levels 4 and 5 are the dance and the arena; the arena comes back at level 9.
+inline constexpr int kShippedDuels[] = {1, 2, 3, 6, 7, 8, 10, 11, 12, 13};
+
 inline const std::string kFallPulse = "pulse 0.75 0.2";
 inline const std::string kDeathPulse = "1 0.5 for 1 s";
 

@@ -181,7 +181,8 @@ TEST_P(StayListeners, StaysGoToThoseWhoHearThemAndPairsStillPart) {
     Seconds(0.5);
     ball->transform().SetPosition({0, 10, 0});
     Seconds(0.1);
-    EXPECT_EQ(ballHears->heard, (Events{"TE Zone", "CE Floor", "TX Zone", "CX Floor"}));
+    // Floor, ball, zone: the pairs go by the order their colliders were made.
+    EXPECT_EQ(ballHears->heard, (Events{"CE Floor", "TE Zone", "CX Floor", "TX Zone"}));
     if (floorHearsStays) {
         EXPECT_EQ(Squeeze(floorEvents), (Events{"CE Ball", "CS* Ball", "CX Ball"}));
     }
@@ -286,6 +287,103 @@ TEST_F(PhysicsFixture, CollidersLeavingTheWorldSendNoExit) {
     tw.Step(2);
     EXPECT_TRUE(zoneEvents.empty());
 }
+
+// How the volumes of an ordering case come to overlap the mover: the physics finds (and files)
+// the pairs in a different order each time, and the colliders may sit in slots out of creation
+// order; the events of a step go by creation order all the same.
+struct OrderCase {
+    const char* name;
+    bool moverFirst;   // the mover is made before the volumes, or after
+    bool reusedSlots;  // the volumes take the slots of colliders destroyed before, last freed first
+    bool metInReverse; // the volumes reach the mover one step at a time, the last-made first
+    friend void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EventOrder : public PhysicsFixture, public ::testing::WithParamInterface<OrderCase> {
+protected:
+    static constexpr Vector3 kAtMover{0, 2, 0};
+    Events heard; // both sides, in the order they were told
+    GameObject* mover = nullptr;
+    std::vector<GameObject*> zones;
+    std::vector<const GameObject*> made; // the mover and the volumes, in the order they were made
+
+    void MakeMover() {
+        mover = Make("Mover", kAtMover);
+        mover->AddComponent<SphereCollider>()->radius = 0.3f;
+        mover->AddComponent<Rigidbody>()->isKinematic = true;
+        Listen(mover, heard);
+        made.push_back(mover);
+    }
+    GameObject* MakeZone(Vector3 at) {
+        GameObject* zone = Box("Z" + std::to_string(zones.size()), at, {2, 2, 2}, true);
+        Listen(zone, heard);
+        zones.push_back(zone);
+        made.push_back(zone);
+        return zone;
+    }
+    // What a step tells of the mover and a volume: the earlier-made side hears first.
+    void Told(Events& out, const char* what, const GameObject* zone) const {
+        std::string toZone = std::string(what) + " Mover", toMover = std::string(what) + " " + zone->name;
+        const bool moverEarlier =
+            std::find(made.begin(), made.end(), mover) < std::find(made.begin(), made.end(), zone);
+        out.push_back(moverEarlier ? toMover : toZone);
+        out.push_back(moverEarlier ? toZone : toMover);
+    }
+};
+
+TEST_P(EventOrder, AStepTellsExitsEntersThenStaysPairByPairInCreationOrder) {
+    const OrderCase& c = GetParam();
+    if (c.reusedSlots) {
+        std::vector<GameObject*> fillers;
+        for (int i = 0; i < 5; ++i) fillers.push_back(Box("Filler", {30.0f + 3 * i, 2, 0}, {1, 1, 1}, true));
+        tw.Step();
+        for (GameObject* f : fillers) World::Current().DestroyImmediate(f);
+    }
+    if (c.moverFirst) MakeMover();
+    for (int i = 0; i < 5; ++i) MakeZone(c.metInReverse ? Vector3{10.0f + 3 * i, 2, 0} : kAtMover);
+    if (!c.moverFirst) MakeMover();
+    if (c.metInReverse) {
+        for (int i = 4; i >= 0; --i) {
+            zones[static_cast<size_t>(i)]->transform().SetPosition(kAtMover);
+            tw.Step();
+        }
+    } else {
+        tw.Step();
+    }
+
+    heard.clear();
+    tw.Step();
+    Events stays;
+    for (GameObject* z : zones) Told(stays, "TS", z);
+    EXPECT_EQ(heard, stays) << "every volume stays, in the order they were made";
+
+    // In one step Z3 is left, a new volume arrives and the rest stay.
+    heard.clear();
+    zones[3]->transform().SetPosition({-10, 2, 0});
+    GameObject* late = MakeZone(kAtMover);
+    tw.Step();
+    Events mixed;
+    Told(mixed, "TX", zones[3]);
+    Told(mixed, "TE", late);
+    for (GameObject* z : {zones[0], zones[1], zones[2], zones[4]}) Told(mixed, "TS", z);
+    EXPECT_EQ(heard, mixed);
+
+    heard.clear();
+    mover->transform().SetPosition({0, 20, 0});
+    tw.Step();
+    Events exits;
+    for (GameObject* z : {zones[0], zones[1], zones[2], zones[4], late}) Told(exits, "TX", z);
+    EXPECT_EQ(heard, exits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, EventOrder,
+                         ::testing::Values(OrderCase{"AllAtOnceMoverLast", false, false, false},
+                                           OrderCase{"AllAtOnceMoverFirst", true, false, false},
+                                           OrderCase{"MetInReverse", false, false, true},
+                                           OrderCase{"MetInReverseMoverFirst", true, false, true},
+                                           OrderCase{"InReusedSlots", false, true, false},
+                                           OrderCase{"InReusedSlotsMetInReverse", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Reactions that change the world in the middle of the events of a step.
 struct Rough : Component {

@@ -9,7 +9,10 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UI.h"
 #include "game/camera/CamShake.h"
+#include "game/camera/CameraFollow.h"
+#include "game/level/CamControlTrigger.h"
 #include "game/level/EventingScript.h"
 #include "game/level/LevelManagerSimple.h"
 #include "game/player/ZunoPlayerController.h"
@@ -255,6 +258,46 @@ TEST_F(DuelContent, ATapperCannotStallALostLevel) {
     EXPECT_EQ(Count("GameOver(1)"), 1);
     EXPECT_EQ(tw.log().Count(engine::LogLevel::Error), 0) << tw.log().Text();
 }
+
+class DuelCamera : public DuelContent, public ::testing::WithParamInterface<int> {
+protected:
+    // The player stands on the mark in the ring's camera volume and its stage trigger, which both
+    // fire in the same step; the stage trigger sets the stage up again with its own shot.
+    void ExpectTheRingsShot(const char* attempt) {
+        SCOPED_TRACE(attempt);
+        tw.StepSeconds(0.2);
+        auto triggers = engine::FindObjectsOfType<CamControlTrigger>();
+        ASSERT_EQ(triggers.size(), 1u);
+        ASSERT_EQ(triggers[0]->gameObject().name, "CameraZone");
+        const engine::Transform* stageTrigger = triggers[0]->transform().parent()->Find("StageTrigger");
+        ASSERT_NE(stageTrigger, nullptr);
+        EXPECT_FALSE(stageTrigger->gameObject().activeSelf()) << "the stage trigger has fired";
+        auto* camera = engine::FindObjectOfType<CameraFollow>();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->_currentCamSetup, triggers[0]->camSetup) << "the stage's own shot hides the rival";
+        EXPECT_NE(camera->_defaultCamSetup, triggers[0]->camSetup)
+            << "leaving the ring goes back to the stage's";
+    }
+};
+
+TEST_P(DuelCamera, TheRingsShotWinsAtTheStartAndAfterARetry) {
+    GameManager::levelToStart = GetParam();
+    GameManager::chosenLevels = true; // a retry plays this level again, not the saved one
+    ASSERT_TRUE(StartLevel() && Player());
+    ExpectTheRingsShot("first attempt");
+
+    Hud()->GameOver(1);
+    tw.StepSeconds(1.6);
+    ASSERT_TRUE(engine::UI::Click("ZunoPrefab/GameUI/GameOverPanel/Card/NoThanksButton"))
+        << "the panel's retry";
+    tw.StepSeconds(1); // through the fade
+    ASSERT_FALSE(GameManager::levelFinished) << "the level starts again";
+    EXPECT_EQ(Root()->currentLevelInd, GetParam());
+    ExpectTheRingsShot("retry");
+    EXPECT_EQ(tw.log().Count(engine::LogLevel::Error), 0) << tw.log().Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, DuelCamera, ::testing::ValuesIn(kShippedDuels));
 
 struct DefeatCase {
     const char* scene;

@@ -46,8 +46,6 @@ struct DuelDressing : GameFixture {
     }
 };
 
-// Levels 1-3, 6-8 and 10-13 of the order are the duels (the level files 1-3 and 6-12); the
-// arena comes back at level 9.
 class EveryDuel : public DuelDressing, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryDuel, IsDressedWithALookItMayDrawAndTwoFansOnTwoSeats) {
@@ -100,7 +98,7 @@ TEST_P(EveryDuel, IsDressedWithALookItMayDrawAndTwoFansOnTwoSeats) {
     EXPECT_EQ(tw.log().Count(LogLevel::Warning) + tw.log().Count(LogLevel::Error), 0) << tw.log().Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryDuel, ::testing::Values(1, 2, 3, 6, 7, 8, 10, 11, 12, 13));
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryDuel, ::testing::ValuesIn(kShippedDuels));
 
 TEST_F(DuelDressing, ASeedGivesTheSameLookAndSeedsReachSeveralLooks) {
     std::set<std::string> looks;
