@@ -297,6 +297,17 @@ TEST_P(DuelCamera, TheRingsShotWinsAtTheStartAndAfterARetry) {
     EXPECT_EQ(tw.log().Count(engine::LogLevel::Error), 0) << tw.log().Text();
 }
 
+// The level start fixes the stage for the attempt and the first ring's finish ends the level, so a
+// stage past the first would be content no player ever reaches.
+TEST_P(DuelCamera, TheLevelHoldsOnlyTheStageItPlays) {
+    GameManager::levelToStart = GetParam();
+    ASSERT_TRUE(StartLevel());
+    const LevelManagerSimple* level = engine::FindObjectOfType<LevelManagerSimple>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->stages.size(), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<CamControlTrigger>().size(), 1u) << "one ring";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, DuelCamera, ::testing::ValuesIn(kShippedDuels));
 
 struct DefeatCase {
