@@ -407,18 +407,23 @@ bool Animator::ApplyCurves() {
             values_[static_cast<size_t>(ch)] = out;
             return true;
         };
+        // Each of the three components is read, whichever of them is animated.
+        auto vec = [&](int first, Vector3& v) {
+            const bool x = val(first, v.x), y = val(first + 1, v.y), z = val(first + 2, v.z);
+            return x || y || z;
+        };
         Vector3 v3 = tr->localPosition();
-        bool any = val(0, v3.x) | val(1, v3.y) | val(2, v3.z);
+        bool any = vec(0, v3);
         if (any) tr->SetLocalPosition(v3);
         // Euler components nobody animates keep their value from when the object was bound.
         v3 = t.restEuler;
         float* euler[3] = {&v3.x, &v3.y, &v3.z};
         for (int k = 0; k < 3; ++k)
             if (int ch = t.channel[3 + k]; ch >= 0) *euler[k] = scratch_[static_cast<size_t>(ch)];
-        any = val(3, v3.x) | val(4, v3.y) | val(5, v3.z);
+        any = vec(3, v3);
         if (any) tr->SetLocalEulerAngles(v3);
         v3 = tr->localScale();
-        any = val(6, v3.x) | val(7, v3.y) | val(8, v3.z);
+        any = vec(6, v3);
         if (any) tr->SetLocalScale(v3);
         float alpha = 1;
         if (val(10, alpha))
