@@ -665,6 +665,35 @@ TEST(Cli, AudioOutRecordsTheDuelAsItSoundsAndSilenceBeforeAnySound) {
     EXPECT_EQ(FirstSound(silent), -1) << "sound and music off in the save: nothing is heard";
 }
 
+// The music loops as the player hears them: stereo at the mixer's rate, eight to sixteen seconds,
+// and never a gap, not even across the seam where the loop starts over.
+TEST(Cli, TheShippedMusicLoopsAreStereoAndNeverFallSilent) {
+    const fs::path folder = fs::path(kContent) / "Audio" / "Music";
+    size_t loops = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        engine::PcmBuffer music = ReadWav(entry.path());
+        ++loops;
+        EXPECT_EQ(music.sampleRate, 44100);
+        ASSERT_EQ(music.channels, 2);
+        EXPECT_GE(music.seconds(), 8);
+        EXPECT_LE(music.seconds(), 16);
+        // A gap is 20 ms in which neither channel rises above -40 dB.
+        const size_t window = static_cast<size_t>(music.sampleRate / 50), frames = music.frames();
+        const float quiet = 0.01f;
+        size_t run = 0, longest = 0;
+        for (size_t i = 0; i < frames + window; ++i) {
+            const size_t f = i % frames;
+            const bool heard =
+                std::abs(music.samples[2 * f]) > quiet || std::abs(music.samples[2 * f + 1]) > quiet;
+            run = heard ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+        EXPECT_LT(longest, window) << "a gap of " << longest << " frames";
+    }
+    EXPECT_GE(loops, 5u) << "one loop for each kind of stage, the dance, the arena and the menu";
+}
+
 TEST(Cli, SpeakersThatAreNotThereCostOneLineAndNothingElse) {
     engine::test::TempDir dir;
     const std::string play =
