@@ -74,6 +74,17 @@ noise "$OUT/Sfx/Cheer.wav" 1.5 pinknoise bandpass 1800 1200h tremolo 9 40 vol 0.
 sox -n "${FORMAT[@]}" "$OUT/Sfx/SlowMotionIn.wav" synth 0.8 sine 900-180 fade 0.01 0.8 0.3 vol 0.5
 melody "$OUT/Sfx/HeartBeat.wav" sine 0.3 A1 C2 - -
 
+# The range's shots and what they do, the arena's boosts.
+noise "$TMP/shot-crack.wav" 0.18 whitenoise vol 0.5 highpass 2500
+tone "$TMP/shot-kick.wav" 0.18 sine 140 0.9
+sox -m "$TMP/shot-crack.wav" "$TMP/shot-kick.wav" "$OUT/Sfx/Shot.wav"
+noise "$TMP/break-crash.wav" 0.6 pinknoise bandpass 900 1500h vol 0.9
+noise "$TMP/break-thud.wav" 0.6 brownnoise lowpass 300 vol 0.9
+sox -m "$TMP/break-crash.wav" "$TMP/break-thud.wav" "$OUT/Sfx/Break.wav"
+sox -n "${FORMAT[@]}" "$OUT/Sfx/PowerUp.wav" synth 0.6 square 220-880 vol 0.4 lowpass 3000 fade 0.01 0.6 0.2
+sox -n "${FORMAT[@]}" "$OUT/Sfx/Freeze.wav" synth 0.8 sine 2600-1800 fade 0.01 0.8 0.5 tremolo 14 50 vol 0.4
+melody "$OUT/Sfx/Boing.wav" triangle 0.12 C5 G5
+
 # The level's moments and the buttons.
 melody "$OUT/Sfx/LevelEnd.wav" pluck 0.3 C5 E5 G5 C6
 melody "$OUT/Sfx/Checkpoint.wav" sine 0.3 E5 A5
