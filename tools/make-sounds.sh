@@ -87,6 +87,7 @@ melody "$OUT/Sfx/Boing.wav" triangle 0.12 C5 G5
 
 # The level's moments and the buttons.
 melody "$OUT/Sfx/LevelEnd.wav" pluck 0.3 C5 E5 G5 C6
+melody "$OUT/Sfx/Jingle.wav" pluck 0.18 G4 C5 E5 G5 C6 - -
 melody "$OUT/Sfx/Checkpoint.wav" sine 0.3 E5 A5
 tone "$OUT/Sfx/Toggle.wav" 0.2 square A5 0.3
 tone "$OUT/Sfx/Button.wav" 0.3 sine E5 0.5
