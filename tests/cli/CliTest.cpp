@@ -694,6 +694,72 @@ TEST(Cli, TheShippedMusicLoopsAreStereoAndNeverFallSilent) {
     EXPECT_GE(loops, 5u) << "one loop for each kind of stage, the dance, the arena and the menu";
 }
 
+// Where the player acts, the run is heard: each case's first effect, with the music off, falls
+// in its window.
+TEST(Cli, TheSplashTheMenuTheRangeAndTheArenaAreHeardWhereThePlayerActs) {
+    const std::string noMusic = R"({"levelInd": 1, "soundOn": true, "soundFXVolume": 1, "music": false})";
+    const struct {
+        const char* name;
+        std::string args;
+        double from, heardBy;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"the publisher's jingle",
+         "--autoplay --levels 1 --seed 3 --seconds 2",
+         0,
+         0.2,
+         {"SFX 1 plays Jingle"}},
+        {"the menu's play button",
+         "--autoplay --levels 1 --seed 3 --seconds 4",
+         2,
+         3.4,
+         {"pressed PlayButton in the menu", "SFX 1 plays Button"}},
+        {"the range's first shot", "--scene Range --autoplay --seconds 3", 0, 2.5, {}},
+        {"the arena's boosts and its win",
+         "--scene Level --level 5 --seed 1 --seconds 14 --autoplay",
+         0,
+         10,
+         {"plays Freeze", "plays PowerUp", "the match is over: the player wins", "plays LevelEnd"}},
+    };
+    engine::test::TempDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = SaveWith(dir.path() / std::to_string(n), noMusic);
+        const std::string wav = (dir.path() / (std::to_string(n++) + ".wav")).string();
+        CliRun r = Cli("play " + c.args + " --content " + kContent + " --data-dir " + data.string() +
+                       " --audio-out " + wav);
+        ASSERT_EQ(r.status, 0) << r.out;
+        size_t at = 0;
+        for (const std::string& line : c.lines) {
+            at = r.out.find(line, at);
+            ASSERT_NE(at, std::string::npos) << line << " (in this order) in\n" << r.out;
+        }
+        const double first = FirstSound(ReadWav(wav), c.from);
+        EXPECT_GE(first, c.from);
+        EXPECT_LT(first, c.heardBy);
+    }
+}
+
+// A duel's finish puts four effects over the music at once, the arena's win its explosions and
+// boosts; either mix keeps its headroom.
+TEST(Cli, AWonLevelsFinishStaysBelowFullScale) {
+    engine::test::TempDir dir;
+    for (const char* level : {"1", "5"}) {
+        SCOPED_TRACE(level);
+        const std::string wav = (dir.path() / (std::string(level) + ".wav")).string();
+        CliRun r = Cli("play --scene Level --level " + std::string(level) +
+                       " --seed 1 --seconds 14 --autoplay" + " --content " + kContent + " --data-dir " +
+                       (dir.path() / level).string() + " --audio-out " + wav);
+        ASSERT_EQ(r.status, 0) << r.out;
+        ExpectInOrder(r.out, {"plays LevelEnd", "autoplay: the level is completed"});
+        float peak = 0;
+        for (float sample : ReadWav(wav).samples) peak = std::max(peak, std::abs(sample));
+        EXPECT_GT(peak, 0.1f) << "the finish is heard";
+        EXPECT_LT(peak, 0.9f) << "at least 1 dB below clipping";
+    }
+}
+
 TEST(Cli, SpeakersThatAreNotThereCostOneLineAndNothingElse) {
     engine::test::TempDir dir;
     const std::string play =
