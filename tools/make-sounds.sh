@@ -84,6 +84,9 @@ sox -m "$TMP/break-crash.wav" "$TMP/break-thud.wav" "$OUT/Sfx/Break.wav"
 sox -n "${FORMAT[@]}" "$OUT/Sfx/PowerUp.wav" synth 0.6 square 220-880 vol 0.4 lowpass 3000 fade 0.01 0.6 0.2
 sox -n "${FORMAT[@]}" "$OUT/Sfx/Freeze.wav" synth 0.8 sine 2600-1800 fade 0.01 0.8 0.5 tremolo 14 50 vol 0.4
 melody "$OUT/Sfx/Boing.wav" triangle 0.12 C5 G5
+noise "$TMP/kick-slap.wav" 0.2 pinknoise vol 0.5 bandpass 1200 800h
+tone "$TMP/kick-thump.wav" 0.2 sine 110 0.9
+sox -m "$TMP/kick-slap.wav" "$TMP/kick-thump.wav" "$OUT/Sfx/Kick.wav"
 
 # The level's moments and the buttons.
 melody "$OUT/Sfx/LevelEnd.wav" pluck 0.3 C5 E5 G5 C6

@@ -694,32 +694,41 @@ TEST(Cli, TheShippedMusicLoopsAreStereoAndNeverFallSilent) {
     EXPECT_GE(loops, 5u) << "one loop for each kind of stage, the dance, the arena and the menu";
 }
 
-// Where the player acts, the run is heard: each case's first effect, with the music off, falls
-// in its window.
+// Where the player acts, the run is heard: with the music off, each case is silent from `from`
+// until its first effect, which falls in [at, by).
 TEST(Cli, TheSplashTheMenuTheRangeAndTheArenaAreHeardWhereThePlayerActs) {
     const std::string noMusic = R"({"levelInd": 1, "soundOn": true, "soundFXVolume": 1, "music": false})";
     const struct {
         const char* name;
         std::string args;
-        double from, heardBy;
-        std::vector<std::string> lines;
+        double from, at, by;
+        std::vector<std::string> lines; // in this order
     } cases[] = {
         {"the publisher's jingle",
          "--autoplay --levels 1 --seed 3 --seconds 2",
          0,
+         0.1,
          0.2,
          {"SFX 1 plays Jingle"}},
         {"the menu's play button",
          "--autoplay --levels 1 --seed 3 --seconds 4",
          2,
+         3.3,
          3.4,
          {"pressed PlayButton in the menu", "SFX 1 plays Button"}},
-        {"the range's first shot", "--scene Range --autoplay --seconds 3", 0, 2.5, {}},
-        {"the arena's boosts and its win",
+        {"the range's first shot",
+         "--scene Range --autoplay --seconds 3",
+         0,
+         0.3,
+         0.4,
+         {"plays Shot", "plays Hit1"}},
+        {"the arena's first kick, its boosts and its win",
          "--scene Level --level 5 --seed 1 --seconds 14 --autoplay",
          0,
-         10,
-         {"plays Freeze", "plays PowerUp", "the match is over: the player wins", "plays LevelEnd"}},
+         1,
+         1.1,
+         {"plays Kick", "plays Freeze", "plays PowerUp", "the match is over: the player wins",
+          "plays LevelEnd"}},
     };
     engine::test::TempDir dir;
     int n = 0;
@@ -736,8 +745,8 @@ TEST(Cli, TheSplashTheMenuTheRangeAndTheArenaAreHeardWhereThePlayerActs) {
             ASSERT_NE(at, std::string::npos) << line << " (in this order) in\n" << r.out;
         }
         const double first = FirstSound(ReadWav(wav), c.from);
-        EXPECT_GE(first, c.from);
-        EXPECT_LT(first, c.heardBy);
+        EXPECT_GE(first, c.at) << "silence until the player acts";
+        EXPECT_LT(first, c.by) << "the action is heard";
     }
 }
 
