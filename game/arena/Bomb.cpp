@@ -12,7 +12,6 @@
 #include "game/arena/BombSpawner.h"
 #include "game/arena/Player.h"
 #include "game/arena/Rival.h"
-#include "game/audio/MakeNoiseZuno.h"
 #include "game/audio/VibrationController.h"
 #include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
@@ -93,7 +92,7 @@ void Bomb::ScaleDown() {
 void Bomb::SelfExplosion() {
     if (isExploded) return;
     GameManager* gm = _gameManager.get();
-    if (MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr) noise->PlaySFX(19);
+    if (gm) gm->PlaySFX(19);
     ZunoPrefab* root = gm ? gm->_zunoPrefab.get() : nullptr;
     if (VibrationController* v = root ? root->vibrationController.get() : nullptr)
         v->Vibrate(HapticKind::SoftImpact);

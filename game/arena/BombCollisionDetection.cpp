@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "game/arena/ArenaLayers.h"
+#include "game/level/GameManager.h"
 
 namespace game::BombArena {
 
@@ -18,7 +19,8 @@ void BombCollisionDetection::Reflect(TypeBuilder<BombCollisionDetection>& t) {
         .Field("rivalForce", &BombCollisionDetection::rivalForce)
         .Field("wallBumpParticlePrefab", &BombCollisionDetection::wallBumpParticlePrefab,
                ContentKind::Template)
-        .Field("_loaded", &BombCollisionDetection::_loaded);
+        .Field("_loaded", &BombCollisionDetection::_loaded)
+        .Field("kickSoundId", &BombCollisionDetection::kickSoundId);
 }
 
 void BombCollisionDetection::Start() {
@@ -52,6 +54,8 @@ void BombCollisionDetection::OnTriggerEnter(Collider& other) {
         return;
     if (force == 0) return;
     Push(other.transform().position(), force);
+    if (kickSoundId != 0)
+        if (GameManager* gm = FindObjectOfType<GameManager>()) gm->PlaySFX(kickSoundId);
 }
 
 void BombCollisionDetection::Push(Vector3 pos, float force) {

@@ -19,6 +19,7 @@ public:
     engine::Ref<engine::Rigidbody> _rb;
     engine::Ref<engine::SphereCollider> _sphereCollider;
     bool _loaded = false;
+    int kickSoundId = 0; // the sound effect of a contestant knocking it away; 0 none
 
     void Start() override;
     void OnCollisionEnter(const engine::Collision& collision) override;

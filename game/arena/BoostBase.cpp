@@ -8,13 +8,16 @@
 #include "game/arena/BoostSpawner.h"
 #include "game/arena/Player.h"
 #include "game/arena/Rival.h"
+#include "game/level/GameManager.h"
 
 namespace game {
 
 using namespace engine;
 
 void BoostBase::Reflect(TypeBuilder<BoostBase>& t) {
-    t.Field("player", &BoostBase::player).Field("rival", &BoostBase::rival);
+    t.Field("player", &BoostBase::player)
+        .Field("rival", &BoostBase::rival)
+        .Field("soundId", &BoostBase::soundId);
 }
 
 void BoostBase::Setup() {
@@ -39,7 +42,13 @@ BombArena::Contestant* BoostBase::ContestantOn(int layer, bool opponent) const {
     return rivals ? static_cast<BombArena::Contestant*>(rival.get()) : player.get();
 }
 
+void BoostBase::PlayUsedSound() {
+    if (soundId == 0) return;
+    if (GameManager* gm = FindObjectOfType<GameManager>()) gm->PlaySFX(soundId);
+}
+
 void BoostBase::Kill() {
+    PlayUsedSound();
     BombArena::BoostSpawner::IsBoosterExist = false;
     Destroy(&gameObject());
 }

@@ -18,6 +18,7 @@ class BoostBase : public engine::Component {
 public:
     engine::Ref<BombArena::Player> player;
     engine::Ref<BombArena::Rival> rival;
+    int soundId = 0; // the sound effect it makes when used; 0 none
 
     void Start() override { Setup(); }
     void OnTriggerEnter(engine::Collider& other) override;
@@ -28,6 +29,8 @@ protected:
     virtual void Setup();
     virtual void Boost(int layer, engine::GameObject* collidedObject) = 0;
     virtual void Kill();
+    // Plays soundId on the level's sound player, once the boost is used.
+    void PlayUsedSound();
     // Whether a layer is a contestant's, and that contestant or its opponent (none when not found).
     static bool IsContestantLayer(int layer);
     BombArena::Contestant* ContestantOn(int layer, bool opponent) const;

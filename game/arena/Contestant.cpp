@@ -72,7 +72,10 @@ bool Contestant::MatchRunning() const {
 void Contestant::SetHealth(int value) {
     _health = value;
     RefreshHealthBar();
-    if (_health <= 0) MatchEnd();
+    if (_health > 0) return;
+    // The match's end is heard, won or lost, as a duel's is.
+    if (GameManager* gm = gameManager.get(); gm && MatchRunning()) gm->PlaySFX(26);
+    MatchEnd();
 }
 
 void Contestant::TakeDamage() {

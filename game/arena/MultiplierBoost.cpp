@@ -54,6 +54,7 @@ void MultiplierBoost::Boost(int layer, GameObject* collidedObject) {
 }
 
 void MultiplierBoost::Kill() {
+    PlayUsedSound();
     BoostSpawner::IsBoosterExist = false;
 }
 

@@ -116,6 +116,10 @@ void GameManager::SetGameState(GameType::GameState state) {
     }
 }
 
+void GameManager::PlaySFX(int id) {
+    if (MakeNoiseZuno* noise = _makeNoise.get()) noise->PlaySFX(id);
+}
+
 void GameManager::Start() {
     LevelStart();
 }
@@ -317,7 +321,7 @@ void GameManager::StageSetup(bool loadStage) {
     if (lm->stageIndex > 0) {
         if (GameObject* prev = lm->stages[static_cast<size_t>(lm->stageIndex - 1)].stageObjects.get())
             prev->SetActive(false);
-        if (MakeNoiseZuno* noise = _makeNoise.get()) noise->PlaySFX(35);
+        PlaySFX(35);
     }
     StageZuno& stage = lm->stages[static_cast<size_t>(lm->stageIndex)];
     Transform* mark = stage.playerPosition.get();
@@ -486,7 +490,7 @@ Routine GameManager::Thunder() {
             co_await Seconds{Random::Range(0.05f, 0.3f)};
         }
         co_await Seconds{Random::Range(0.2f, 0.7f)};
-        if (MakeNoiseZuno* noise = _makeNoise.get()) noise->PlaySFX(53);
+        PlaySFX(53);
         ZunoPrefab* root = _zunoPrefab.get();
         if (VibrationController* v = root ? root->vibrationController.get() : nullptr)
             v->Vibrate(0.5f, 0.05f);

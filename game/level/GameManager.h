@@ -99,6 +99,8 @@ public:
     // Setting a value outside 0 to 5 throws std::out_of_range.
     GameType::GameState GameState() const { return gameState_; }
     void SetGameState(GameType::GameState state);
+    // Plays a sound effect on the level's sound player; a level without one stays silent.
+    void PlaySFX(int id);
     void SetGameStateValue(int state) { SetGameState(static_cast<GameType::GameState>(state)); }
 
     void Start() override;

@@ -33,10 +33,21 @@ void PlayerVoice::Update() {
 }
 
 void PlayerVoice::Speech(int id) {
+    AudioSource* source = _source.get();
+    if (!source || source->isPlaying()) return;
+    if (const ZunoPlayerController* player = _player.get(); player && player->_death) return;
+    Say(id);
+}
+
+void PlayerVoice::Cry(int id) {
+    StopTalking();
+    Say(id);
+}
+
+void PlayerVoice::Say(int id) {
     const GameDatas* data = ZunoPrefab::FindData(_zunoPrefab);
     AudioSource* source = _source.get();
-    if (!data || !data->soundOn || !source || source->isPlaying()) return;
-    if (const ZunoPlayerController* player = _player.get(); player && player->_death) return;
+    if (!data || !data->soundOn || !source) return;
 
     AudioClipsZuno* line = nullptr;
     for (AudioClipsZuno& entry : AudioList)

@@ -26,9 +26,14 @@ public:
     void Update() override;
 
     void Speech(int id);
+    // The line at once, cutting whatever is said, dead or not: the cry of a defeat.
+    void Cry(int id);
     void StopTalking();
 
     static void Reflect(engine::TypeBuilder<PlayerVoice>& t);
+
+private:
+    void Say(int id);
 };
 
 } // namespace game

@@ -75,9 +75,9 @@ void ZunoPlayerController::TakeDamage(int damage) {
 
 void ZunoPlayerController::PlayerSmash() {
     const GameManager* gm = _gameManager.get();
+    const bool wasDead = _death;
     if (VibrationController* h = Haptics(gm)) h->Vibrate(HapticKind::Warning);
     PlayerVoice* voice = Voice(gm);
-    if (voice) voice->Speech(3);
     if (Animator* a = _ANIMATOR.get(); a && gm) {
         switch (gm->randomOpponentSelection) {
         case 0:
@@ -94,8 +94,10 @@ void ZunoPlayerController::PlayerSmash() {
         }
     }
     SlowMotion(gm);
-    if (voice) voice->StopTalking();
     PlayerDeath(true);
+    // The cry comes after the death has silenced every other line, so the failure is heard; the
+    // dead cry only once.
+    if (voice && !wasDead) voice->Cry(3);
 }
 
 void ZunoPlayerController::StartSpeech() {

@@ -665,6 +665,110 @@ TEST(Cli, AudioOutRecordsTheDuelAsItSoundsAndSilenceBeforeAnySound) {
     EXPECT_EQ(FirstSound(silent), -1) << "sound and music off in the save: nothing is heard";
 }
 
+// The music loops as the player hears them: stereo at the mixer's rate, eight to sixteen seconds,
+// and never a gap, not even across the seam where the loop starts over.
+TEST(Cli, TheShippedMusicLoopsAreStereoAndNeverFallSilent) {
+    const fs::path folder = fs::path(kContent) / "Audio" / "Music";
+    size_t loops = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        engine::PcmBuffer music = ReadWav(entry.path());
+        ++loops;
+        EXPECT_EQ(music.sampleRate, 44100);
+        ASSERT_EQ(music.channels, 2);
+        EXPECT_GE(music.seconds(), 8);
+        EXPECT_LE(music.seconds(), 16);
+        // A gap is 20 ms in which neither channel rises above -40 dB.
+        const size_t window = static_cast<size_t>(music.sampleRate / 50), frames = music.frames();
+        const float quiet = 0.01f;
+        size_t run = 0, longest = 0;
+        for (size_t i = 0; i < frames + window; ++i) {
+            const size_t f = i % frames;
+            const bool heard =
+                std::abs(music.samples[2 * f]) > quiet || std::abs(music.samples[2 * f + 1]) > quiet;
+            run = heard ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+        EXPECT_LT(longest, window) << "a gap of " << longest << " frames";
+    }
+    EXPECT_GE(loops, 5u) << "one loop for each kind of stage, the dance, the arena and the menu";
+}
+
+// Where the player acts, the run is heard: with the music off, each case is silent from `from`
+// until its first effect, which falls in [at, by).
+TEST(Cli, TheSplashTheMenuTheRangeAndTheArenaAreHeardWhereThePlayerActs) {
+    const std::string noMusic = R"({"levelInd": 1, "soundOn": true, "soundFXVolume": 1, "music": false})";
+    const struct {
+        const char* name;
+        std::string args;
+        double from, at, by;
+        std::vector<std::string> lines; // in this order
+    } cases[] = {
+        {"the publisher's jingle",
+         "--autoplay --levels 1 --seed 3 --seconds 2",
+         0,
+         0.1,
+         0.2,
+         {"SFX 1 plays Jingle"}},
+        {"the menu's play button",
+         "--autoplay --levels 1 --seed 3 --seconds 4",
+         2,
+         3.3,
+         3.4,
+         {"pressed PlayButton in the menu", "SFX 1 plays Button"}},
+        {"the range's first shot",
+         "--scene Range --autoplay --seconds 3",
+         0,
+         0.3,
+         0.4,
+         {"plays Shot", "plays Hit1"}},
+        {"the arena's first kick, its boosts and its win",
+         "--scene Level --level 5 --seed 1 --seconds 14 --autoplay",
+         0,
+         1,
+         1.1,
+         {"plays Kick", "plays Freeze", "plays PowerUp", "the match is over: the player wins",
+          "plays LevelEnd"}},
+    };
+    engine::test::TempDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = SaveWith(dir.path() / std::to_string(n), noMusic);
+        const std::string wav = (dir.path() / (std::to_string(n++) + ".wav")).string();
+        CliRun r = Cli("play " + c.args + " --content " + kContent + " --data-dir " + data.string() +
+                       " --audio-out " + wav);
+        ASSERT_EQ(r.status, 0) << r.out;
+        size_t at = 0;
+        for (const std::string& line : c.lines) {
+            at = r.out.find(line, at);
+            ASSERT_NE(at, std::string::npos) << line << " (in this order) in\n" << r.out;
+        }
+        const double first = FirstSound(ReadWav(wav), c.from);
+        EXPECT_GE(first, c.at) << "silence until the player acts";
+        EXPECT_LT(first, c.by) << "the action is heard";
+    }
+}
+
+// A duel's finish puts four effects over the music at once, the arena's win its explosions and
+// boosts; either mix keeps its headroom.
+TEST(Cli, AWonLevelsFinishStaysBelowFullScale) {
+    engine::test::TempDir dir;
+    for (const char* level : {"1", "5"}) {
+        SCOPED_TRACE(level);
+        const std::string wav = (dir.path() / (std::string(level) + ".wav")).string();
+        CliRun r = Cli("play --scene Level --level " + std::string(level) +
+                       " --seed 1 --seconds 14 --autoplay" + " --content " + kContent + " --data-dir " +
+                       (dir.path() / level).string() + " --audio-out " + wav);
+        ASSERT_EQ(r.status, 0) << r.out;
+        ExpectInOrder(r.out, {"plays LevelEnd", "autoplay: the level is completed"});
+        float peak = 0;
+        for (float sample : ReadWav(wav).samples) peak = std::max(peak, std::abs(sample));
+        EXPECT_GT(peak, 0.1f) << "the finish is heard";
+        EXPECT_LT(peak, 0.9f) << "at least 1 dB below clipping";
+    }
+}
+
 TEST(Cli, SpeakersThatAreNotThereCostOneLineAndNothingElse) {
     engine::test::TempDir dir;
     const std::string play =

@@ -129,7 +129,7 @@ TEST_F(PlayerFixture, ThreeHitsOfFortySmashThePlayerAndLaterHitsSmashAgain) {
         << "the smash comes before the bar";
     EXPECT_EQ(Pulses(), (Texts{"kind 2", kDeathPulse})) << "a warning, then the death's pulse";
     EXPECT_EQ(engine::AudioWorld::For(tw.world()).CountPlays("Ouch"), 1) << "the smash line";
-    EXPECT_FALSE(Voice()._source->isPlaying()) << "and the stop right after it";
+    EXPECT_TRUE(Voice()._source->isPlaying()) << "the death does not cut the cry";
     EXPECT_FLOAT_EQ(PlayerAnimator().GetFloat("DefeatedInd"), 9);
     EXPECT_TRUE(PlayerAnimator().GetBool("DefeatedHair"));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << "the smash's slow motion leaves the clock alone";
