@@ -552,8 +552,9 @@ TEST(Cli, ALevelThatCannotBeCreatedEndsTheRun) {
 // each level end is saved as it happens, not at the next pause or quit.
 TEST(Cli, AKilledRunKeepsEveryLevelItFinished) {
     engine::test::TempDir data;
-    Running run({"play", "--autoplay", "--levels", "6", "--seed", "3", "--content", kContent, "--data-dir",
-                 data.path().string()});
+    // Played on without end, so that only the kill ends it.
+    Running run({"play", "--autoplay", "--levels", "100000", "--seed", "3", "--content", kContent,
+                 "--data-dir", data.path().string()});
     ASSERT_TRUE(run.ReadUntil("autoplay: level 2 won")) << run.output;
     // The save runs beside the frames; it lands while the run goes on to the next level.
     int reached = 0;
