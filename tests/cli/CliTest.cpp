@@ -1112,7 +1112,9 @@ TEST(CliWindow, ARealTimeRunRecordedInAWindowReplaysHeadlessToTheSameStateHash) 
     const std::vector<std::string> common = {"play",           "--scene",   "Level", "--now",
                                              "20270101120000", "--content", kContent};
     // A display of its own, so that no other test's window takes the focus.
-    const std::string number = std::to_string(200 + (getpid() + 350) % 700), display = ":" + number;
+    // Numbers of its own (the other windowed tests take theirs elsewhere), so that two tests running
+    // side by side never share a server.
+    const std::string number = std::to_string(450 + getpid() % 250), display = ":" + number;
     std::vector<std::string> windowed = common;
     windowed.insert(windowed.end(),
                     {"--window", "--record-input", rec.string(), "--data-dir", (dir.path() / "w").string()});
@@ -1177,7 +1179,7 @@ TEST(CliWindow, ClosingTheWindowQuitsWithTheSaveWritten) {
     if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
     engine::test::TempDir data;
     // A display of its own, so that no other test's window takes the focus (which pauses the game).
-    const std::string number = std::to_string(200 + getpid() % 700), display = ":" + number;
+    const std::string number = std::to_string(200 + getpid() % 250), display = ":" + number;
     Running run(
         {"play", "--window", "--scene", "Level", "--content", kContent, "--data-dir", data.path().string()},
         {"xvfb-run", "-n", number, "-s", "-screen 0 640x1024x24 -ac"});
@@ -1198,41 +1200,44 @@ TEST(CliWindow, ALostDisplayQuitsWithTheSaveWritten) {
     if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
     struct Case {
         const char* name;
-        std::function<bool(const std::string& number)> lose;
+        std::function<bool(const std::string& number, pid_t server)> lose;
         const char* line;
     } cases[] = {
-        {"the server ends",
-         [](const std::string& number) {
-             std::ifstream lock("/tmp/.X" + number + "-lock");
-             pid_t server = 0;
-             return lock >> server && server > 0 && kill(server, SIGTERM) == 0;
-         },
+        {"the server ends", [](const std::string&, pid_t server) { return kill(server, SIGTERM) == 0; },
          "Quitting: the connection to the display was lost"},
         {"the window is destroyed",
-         [](const std::string& number) {
+         [](const std::string& number, pid_t) {
              return OnGameWindow(":" + number, [](::Display* x, ::Window w) { XDestroyWindow(x, w); });
          },
          "Quitting: the window was destroyed"},
     };
-    int offset = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::test::TempDir data;
-        // A server of the test's own (xvfb-run would report its own end, not the game's).
-        const std::string number = std::to_string(300 + (getpid() + 7 * ++offset) % 600);
+        // A server of the test's own (xvfb-run would report its own end, not the game's), on a
+        // display number it picks free and tells, so that no other test's server is ever taken.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
         const pid_t server = fork();
         if (server == 0) {
-            execlp("Xvfb", "Xvfb", (":" + number).c_str(), "-nolisten", "tcp", "-screen", "0", "640x1024x24",
-                   static_cast<char*>(nullptr));
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                   "640x1024x24", static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + number); ++i) usleep(50000);
+        close(fds[1]);
+        std::string number;
+        char ch = 0;
+        while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb told no display";
         Running run({"play", "--window", "--scene", "Level", "--content", kContent, "--data-dir",
                      data.path().string()},
                     {"env", "DISPLAY=:" + number, "SDL_AUDIODRIVER=dummy"});
         ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
         bool lost = false;
-        for (int i = 0; i < 100 && !(lost = c.lose(number)); ++i) usleep(50000);
+        for (int i = 0; i < 100 && !(lost = c.lose(number, server)); ++i) usleep(50000);
         ASSERT_TRUE(lost) << "could not take the display away";
         EXPECT_EQ(run.Wait(), 3) << run.output;
         ExpectInOrder(run.output, {c.line, "Ran "});
