@@ -55,6 +55,9 @@ void UIManager::LevelCompleted() {
     (currency != 0 ? doubleCoinMultiplayer : doubleGemMultiplayer) = multiplier;
     if (data && gm) data->gemCount += gm->_totalGemCount * gm->_X1X2Value;
     offerGranted_ = false;
+    // The panel's coins are paid, not only shown: the wallet and the save hold what it promised.
+    wonLevelCoins_ = WonLevelCoins();
+    PayCoins(wonLevelCoins_);
     if (gameObject().activeInHierarchy()) StartCoroutine(ShowLevelCompletedPanel());
     const int levelNumber = root ? root->currentLevelInd : 0;
     const int stageNumber = gm && gm->_levelManager ? gm->_levelManager->stageIndex : 0;
@@ -64,6 +67,17 @@ void UIManager::LevelCompleted() {
 
 void UIManager::SaveProgress() {
     if (StartOperations* save = FindObjectOfType<StartOperations>()) save->SaveProgress();
+}
+
+int UIManager::WonLevelCoins() {
+    GameManager* gm = _gameManager.get();
+    const ZunoPlayerController* player = gm ? gm->_zunoPlayerController.get() : nullptr;
+    return player && player->_health == 100 ? 2000 : 750;
+}
+
+void UIManager::PayCoins(int coins) {
+    if (GameDatas* data = Data()) data->coinCount += coins;
+    if (GameManager* gm = _gameManager.get()) gm->UpdateCoinCount();
 }
 
 Routine UIManager::ShowLevelCompletedPanel() {
@@ -117,9 +131,7 @@ Routine UIManager::ShowGameOverPanel() {
 void UIManager::UpdateLevelEndInfoSuccess() {
     for (Ref<GameObject>* star : {&levelCompletedStar1, &levelCompletedStar2, &levelCompletedStar3})
         ui::Show(*star, true);
-    GameManager* gm = _gameManager.get();
-    const ZunoPlayerController* player = gm ? gm->_zunoPlayerController.get() : nullptr;
-    ui::SetText(levelCompletedCoinCountText, player && player->_health == 100 ? "2000" : "750");
+    ui::SetText(levelCompletedCoinCountText, std::to_string(wonLevelCoins_));
 }
 
 void UIManager::UpdateLevelEndGemTextSuccess() {
@@ -152,8 +164,7 @@ void UIManager::DoubleOfferEarned() {
     } else {
         gm->_videoBonusCoinCount = (doubleCoinMultiplayer - 1) * gm->_totalCoinCount;
         ui::SetText(levelCompletedCoinCountText, Plus(gm->_videoBonusCoinCount));
-        gm->UpdateCoinCount();
-        data->coinCount += gm->_videoBonusCoinCount;
+        PayCoins(gm->_videoBonusCoinCount);
     }
     SaveProgress();
 }
@@ -182,33 +193,29 @@ const DynamicConfig* UIManager::FailedRewardsToGrant() {
     return &root->gameConfig->dynamicConfig;
 }
 
+void UIManager::PayFailedRewards(int coins, int gems) {
+    Data()->gemCount += gems;
+    ui::SetText(levelCompletedGameOverCoinCountText, Plus(coins));
+    ui::SetText(levelCompletedGameOverGemCountText, Plus(gems));
+    PayCoins(coins);
+    // Both counters pulse: the claim reads as a reward on the HUD as well.
+    _gameManager->UpdateGemCount();
+    SaveProgress();
+}
+
 void UIManager::GameOverClaimEarned() {
     const DynamicConfig* granted = FailedRewardsToGrant();
     if (!granted) return;
-    const DynamicConfig& rewards = *granted;
     GameManager* gm = _gameManager.get();
-    GameDatas* data = Data();
-    gm->_levelFailedCoinCount = rewards.LevelFailedCC;
-    gm->_levelFailedGemCount = rewards.LevelFailedGC;
-    gm->UpdateCoinCount();
-    gm->UpdateGemCount();
-    data->coinCount += rewards.LevelFailedCC;
-    data->gemCount += rewards.LevelFailedGC;
-    SaveProgress();
+    gm->_levelFailedCoinCount = granted->LevelFailedCC;
+    gm->_levelFailedGemCount = granted->LevelFailedGC;
+    PayFailedRewards(granted->LevelFailedCC, granted->LevelFailedGC);
 }
 
 void UIManager::GameOverClaimX2Earned() {
     const DynamicConfig* granted = FailedRewardsToGrant();
     if (!granted) return;
-    const DynamicConfig& rewards = *granted;
-    GameManager* gm = _gameManager.get();
-    GameDatas* data = Data();
-    data->coinCount += 2 * rewards.LevelFailedCC;
-    data->gemCount += 2 * rewards.LevelFailedGC;
-    ui::SetText(levelCompletedGameOverCoinCountText, Plus(2 * rewards.LevelFailedCC));
-    ui::SetText(levelCompletedGameOverGemCountText, Plus(2 * rewards.LevelFailedGC));
-    gm->UpdateCoinCount();
-    SaveProgress();
+    PayFailedRewards(2 * granted->LevelFailedCC, 2 * granted->LevelFailedGC);
 }
 
 void UIManager::StopForSceneChange() {

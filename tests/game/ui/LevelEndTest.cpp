@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/reflect/JsonRecord.h"
 #include "engine/testing/StoreFiles.h"
+#include "game/app/MenuManager.h"
 #include "game/data/StartOperations.h"
 #include "game/level/LevelManagerSimple.h"
 #include "game/player/ZunoPlayerController.h"
@@ -157,7 +158,7 @@ TEST_F(LevelEnd, ClaimsAddTheFailedRewardsOnceOrTwice) {
         int coins, gems;
         const char *coinText, *gemText;
     } cases[] = {
-        {"ClaimButton", 10, 1, "", ""},
+        {"ClaimButton", 10, 1, "+10", "+1"},
         {"ClaimX2Button", 20, 2, "+20", "+2"},
     };
     for (const Case& c : cases) {
@@ -271,6 +272,72 @@ TEST_F(LevelEnd, EveryLevelEndAndGrantedRewardIsSavedAtOnce) {
     }
 }
 
+// What a level end pays is in the wallet: the HUD's counter, the save and the menu's wallet read
+// the same balance after it.
+TEST_F(LevelEnd, TheHudTheSaveAndTheMenuWalletAgreeAfterEveryLevelEnd) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        std::function<void(LevelEnd&)> act;
+        int paid;
+        const char* panel; // the completed panel's coins
+    } cases[] = {
+        {"won without a hit", "Level", [](LevelEnd& t) { t.gm->StageEndNew(); }, 2000, "2000"},
+        {"won after a hit", "Level",
+         [](LevelEnd& t) {
+             t.gm->_zunoPlayerController->_health = 60;
+             t.gm->StageEndNew();
+         },
+         750, "750"},
+        {"won with the coin offer", "Level",
+         [](LevelEnd& t) {
+             t.gm->_offerType = LevelEndOfferType::Coin;
+             t.gm->StageEndNew();
+             t.tw.StepSeconds(1.6); // the offer is on the open panel
+             t.hud->doubleCoinMultiplayer = 3;
+             t.hud->DoubleOfferEarned();
+         },
+         2000 + 2 * (7 + 50), "+114"}, // the level's coins, the collected and the completion's
+        {"failed", "LevelLoss", [](LevelEnd& t) { t.hud->GameOver(1); }, 0, nullptr},
+        {"failed and claimed", "LevelLoss",
+         [](LevelEnd& t) {
+             t.hud->GameOver(1);
+             t.hud->GameOverClaimEarned();
+         },
+         10, nullptr},
+        {"failed and claimed double", "LevelLoss",
+         [](LevelEnd& t) {
+             t.hud->GameOver(1);
+             t.hud->GameOverClaimX2Earned();
+         },
+         20, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::test::TempDir data;
+        engine::Platform::SetStore(engine::KeyValueStore::Open(data.path()));
+        Start(c.scene);
+        const int before = Data().coinCount;
+        gm->_collectedCoinCount = 7;
+        gm->UpdateCoinCount();
+        EXPECT_EQ(Text(hud->coinCountText), std::to_string(before + 7)) << "the level's coins on top";
+        c.act(*this);
+        const std::string wallet = std::to_string(before + c.paid);
+        EXPECT_EQ(Data().coinCount, before + c.paid);
+        EXPECT_EQ(SavedRecord(data.path())["coinCount"], before + c.paid);
+        EXPECT_EQ(Text(hud->coinCountText), wallet);
+        tw.StepSeconds(1.6);
+        if (c.panel) {
+            EXPECT_EQ(Text(hud->levelCompletedCoinCountText), c.panel);
+        }
+        hud->MenuBtnExecute();
+        tw.StepSeconds(1);
+        MenuManager* menu = engine::FindObjectOfType<MenuManager>();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(Text(menu->coinText), wallet);
+    }
+}
+
 // A run that tries levels out plays on from the level it started at, and the save keeps the
 // progress it had.
 TEST_F(LevelEnd, NextLevelAfterAChosenLevelIsTheOneAfterItAndTheSavedProgressStays) {
@@ -292,6 +359,32 @@ TEST_F(LevelEnd, NextLevelAfterAChosenLevelIsTheOneAfterItAndTheSavedProgressSta
     tw.world().SendApplicationQuit();
     EXPECT_EQ(SavedRecord(data.path())["levelInd"], 1);
     EXPECT_EQ(SavedRecord(data.path())["randomizeLevel"], false);
+}
+
+// The panels survive the level loads with the HUD: each level end must open them as new, whatever
+// the one before granted.
+TEST_F(LevelEnd, APanelAfterAGrantedOneShowsItsOwnLevelsValuesAndOffers) {
+    const char* card = "ZunoPrefab/GameUI/LevelCompletedPanel/Card/";
+    Start();
+    gm->_offerType = LevelEndOfferType::Gem;
+    gm->StageEndNew();
+    tw.StepSeconds(1.6);
+    hud->doubleGemMultiplayer = 2;
+    ASSERT_TRUE(engine::UI::Click(std::string(card) + "OfferButton"));
+    EXPECT_EQ(Text(hud->levelCompletedGemCountText), "+3") << "the bonus reads as a reward";
+    ASSERT_TRUE(engine::UI::Click(std::string(card) + "Continue/NextButton"));
+    tw.StepSeconds(1);
+    gm = engine::FindObjectOfType<GameManager>();
+    ASSERT_TRUE(gm);
+    tw.Step();
+    gm->_zunoPlayerController->_health = 100;
+    gm->_collectedGemCount = 2;
+    gm->StageEndNew();
+    tw.StepSeconds(1.6);
+    EXPECT_TRUE(Shown(hud->levelCompletedAnimator));
+    EXPECT_TRUE(Shown(engine::GameObject::Find(std::string(card) + "OfferButton"))) << "a fresh offer";
+    EXPECT_EQ(Text(hud->levelCompletedGemCountText), "5");
+    EXPECT_EQ(Text(hud->levelCompletedCoinCountText), "2000");
 }
 
 } // namespace
