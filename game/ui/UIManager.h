@@ -24,6 +24,7 @@ namespace game {
 
 struct DynamicConfig;
 
+class Black;
 class GameManager;
 class GameDatas;
 class ZunoPrefab;
@@ -203,6 +204,8 @@ private:
     engine::Routine HideLevelIdAfter();
     engine::Routine ShowLevelCompletedPanel();
     engine::Routine ShowGameOverPanel();
+    // The HUD and its panels back to a level's start, once the fade is closed over the old one.
+    engine::Routine ResetBehindTheFade(engine::Ref<Black> black);
     // The won level's coins, as its panel shows them: 2000 for a win without a hit, else 750.
     int WonLevelCoins();
     // Coins the wallet gains, with the HUD counter and the save brought up to it.

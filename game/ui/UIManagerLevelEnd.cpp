@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/app/Black.h"
 #include "game/audio/GiveMeTheMusic.h"
 #include "game/audio/MakeNoiseZuno.h"
 #include "game/audio/VibrationController.h"
@@ -238,8 +239,22 @@ void UIManager::RetryLevelExecute() {
 }
 
 void UIManager::ReloadLevel() {
-    MakeEnableOperations();
+    ZunoPrefab* root = FindOnce(_zunoPrefab);
+    Black* black = root ? root->black.get() : nullptr;
+    if (!black || !gameObject().activeInHierarchy()) {
+        MakeEnableOperations();
+        LeaveLevel("Level");
+        return;
+    }
+    // The finished level stays on screen, panel and all, until the fade has covered it: cleared
+    // at the press, it would snap back to full brightness under a fade that has only begun.
     LeaveLevel("Level");
+    StartCoroutine(ResetBehindTheFade(root->black));
+}
+
+Routine UIManager::ResetBehindTheFade(Ref<Black> black) {
+    co_await WaitUntil{[black] { return !black || black->isLoading(); }};
+    MakeEnableOperations();
 }
 
 void UIManager::NextLevelBtn() {

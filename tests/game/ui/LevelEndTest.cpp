@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/reflect/JsonRecord.h"
 #include "engine/testing/StoreFiles.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/app/MenuManager.h"
 #include "game/data/StartOperations.h"
 #include "game/level/LevelManagerSimple.h"
@@ -269,6 +270,49 @@ TEST_F(LevelEnd, EveryLevelEndAndGrantedRewardIsSavedAtOnce) {
         gm->UpdateGemCount();
         c.act(*hud);
         EXPECT_EQ(SavedRecord(data.path()).dump(), engine::Json::parse(engine::ToJson(Data())).dump());
+    }
+}
+
+// The finished level stays as it was, panel and all, while the fade closes over it, and the fade
+// stays closed until the next level has had its first frame: nothing flashes between the two.
+TEST_F(LevelEnd, TheFadeCoversTheSwitchToTheNextLevelFrameByFrame) {
+    for (const char* button : {"Continue/NextButton", "Continue/RetryButton"}) {
+        SCOPED_TRACE(button);
+        const bool won = button == std::string("Continue/NextButton");
+        Start(won ? "Level" : "LevelLoss");
+        if (won) {
+            gm->StageEndNew();
+        } else {
+            hud->GameOver(1);
+        }
+        tw.StepSeconds(1.6);
+        const engine::Ref<engine::Animator>& panel =
+            won ? hud->levelCompletedAnimator : hud->gameOverAnimator;
+        ASSERT_TRUE(Shown(panel));
+        const engine::CanvasGroup* shade =
+            engine::GameObject::Find("ZunoPrefab/Black/Curtain/Shade")->GetComponent<engine::CanvasGroup>();
+        const std::string path = std::string("ZunoPrefab/GameUI/") +
+                                 (won ? "LevelCompletedPanel" : "GameOverPanel") + "/Card/" + button;
+        ASSERT_TRUE(engine::UI::Click(path));
+        GameManager* const finished = gm;
+        float last = shade->alpha();
+        int frames = 0;
+        for (; engine::FindObjectOfType<GameManager>() == finished && frames < 120; ++frames) {
+            tw.Step();
+            EXPECT_GE(shade->alpha(), last)
+                << "frame " << frames << ": the fade never opens on the old level";
+            last = shade->alpha();
+            if (shade->alpha() < 1) {
+                EXPECT_TRUE(Shown(panel)) << "frame " << frames << ": the panel stays up";
+            }
+        }
+        ASSERT_NE(engine::FindObjectOfType<GameManager>(), finished) << "the next level is there";
+        EXPECT_FLOAT_EQ(shade->alpha(), 1) << "closed as the next level comes in";
+        tw.Step();
+        EXPECT_FLOAT_EQ(shade->alpha(), 1) << "closed over the next level's first frame";
+        EXPECT_FALSE(Shown(panel));
+        tw.StepSeconds(1);
+        EXPECT_FLOAT_EQ(shade->alpha(), 0) << "and open after it";
     }
 }
 
