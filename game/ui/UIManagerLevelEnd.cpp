@@ -1,3 +1,4 @@
+#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -156,6 +157,9 @@ void UIManager::DoubleOfferEarned() {
     if (!gm || !data || offerGranted_) return;
     offerGranted_ = true;
     ui::Show(afterRewardedContinueGO, true);
+    // The pulse goes to the row of the currency paid.
+    if (Animator* panel = levelCompletedAnimator.get())
+        panel->SetBool("Coins", gm->_offerType != LevelEndOfferType::Gem);
     ui::Trigger(levelCompletedAnimator, "VB");
     if (gm->_offerType == LevelEndOfferType::Gem) {
         gm->_videoBonusGemCount = (doubleGemMultiplayer - 1) * gm->_totalGemCount;

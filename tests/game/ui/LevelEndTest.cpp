@@ -273,6 +273,23 @@ TEST_F(LevelEnd, EveryLevelEndAndGrantedRewardIsSavedAtOnce) {
     }
 }
 
+// A granted bonus pulses the row of the currency it paid.
+TEST_F(LevelEnd, TheOfferPulsesTheRowOfWhatItPaid) {
+    for (auto [offer, state] :
+         {std::pair{LevelEndOfferType::Gem, "Bonus"}, {LevelEndOfferType::Coin, "CoinBonus"}}) {
+        SCOPED_TRACE(state);
+        Start();
+        gm->_offerType = offer;
+        gm->StageEndNew();
+        tw.StepSeconds(1.6);
+        ASSERT_TRUE(engine::UI::Click("ZunoPrefab/GameUI/LevelCompletedPanel/Card/OfferButton"));
+        tw.Step();
+        EXPECT_TRUE(hud->levelCompletedAnimator->IsInState(state));
+        hud->NextLevelExecute();
+        tw.StepSeconds(1); // through the fade
+    }
+}
+
 // The finished level stays as it was, panel and all, while the fade closes over it, and the fade
 // stays closed until the next level has had its first frame: nothing flashes between the two.
 TEST_F(LevelEnd, TheFadeCoversTheSwitchToTheNextLevelFrameByFrame) {
