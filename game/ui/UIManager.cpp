@@ -231,6 +231,7 @@ void UIManager::ResetLevelEndPanels() {
         ui::SetText(*reward, "");
     offerGranted_ = false;
     wonLevelCoins_ = 0;
+    leaving_ = false;
 }
 
 void UIManager::FillUI() {

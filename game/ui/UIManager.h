@@ -219,6 +219,8 @@ private:
     bool offerGranted_ = false;
     // What the won level paid into the wallet, which its panel shows.
     int wonLevelCoins_ = 0;
+    // A scene change is under way behind the fade: the level-end buttons start no other.
+    bool leaving_ = false;
 };
 
 } // namespace game

@@ -243,6 +243,7 @@ void UIManager::RetryLevelExecute() {
 }
 
 void UIManager::ReloadLevel() {
+    if (leaving_) return;
     ZunoPrefab* root = FindOnce(_zunoPrefab);
     Black* black = root ? root->black.get() : nullptr;
     if (!black || !gameObject().activeInHierarchy()) {
@@ -252,6 +253,7 @@ void UIManager::ReloadLevel() {
     }
     // The finished level stays on screen, panel and all, until the fade has covered it: cleared
     // at the press, it would snap back to full brightness under a fade that has only begun.
+    leaving_ = true;
     LeaveLevel("Level");
     StartCoroutine(ResetBehindTheFade(root->black));
 }
@@ -262,6 +264,8 @@ Routine UIManager::ResetBehindTheFade(Ref<Black> black) {
 }
 
 void UIManager::NextLevelBtn() {
+    // The panel stays up under the closing fade: a second press must not skip a level.
+    if (leaving_) return;
     SoftImpact();
     NextLevelExecute();
 }
@@ -293,6 +297,8 @@ void UIManager::MenuBtn() {
 }
 
 void UIManager::MenuBtnExecute() {
+    if (leaving_) return;
+    leaving_ = true;
     EndSlowMotion(_gameManager.get());
     StopForSceneChange();
     if (ZunoPrefab* root = FindOnce(_zunoPrefab)) root->restartLevel = false;

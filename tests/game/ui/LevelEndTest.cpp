@@ -333,6 +333,25 @@ TEST_F(LevelEnd, TheFadeCoversTheSwitchToTheNextLevelFrameByFrame) {
     }
 }
 
+// The finished level's panel is still up while the fade closes: pressing again changes nothing.
+TEST_F(LevelEnd, ASecondPressUnderTheClosingFadeLeadsNowhereElse) {
+    for (const char* second : {"Continue/NextButton", "Continue/MenuButton"}) {
+        SCOPED_TRACE(second);
+        Start();
+        Root()->currentLevelInd = 1;
+        Data().randomizeLevel = false;
+        gm->StageEndNew();
+        tw.StepSeconds(1.6);
+        const std::string card = "ZunoPrefab/GameUI/LevelCompletedPanel/Card/";
+        ASSERT_TRUE(engine::UI::Click(card + "Continue/NextButton"));
+        tw.Step(3);
+        engine::UI::Click(card + second);
+        tw.StepSeconds(1);
+        EXPECT_EQ(Root()->currentLevelInd, 2);
+        EXPECT_TRUE(engine::FindObjectOfType<GameManager>()) << "the next level, not the menu";
+    }
+}
+
 // What a level end pays is in the wallet: the HUD's counter, the save and the menu's wallet read
 // the same balance after it.
 TEST_F(LevelEnd, TheHudTheSaveAndTheMenuWalletAgreeAfterEveryLevelEnd) {
