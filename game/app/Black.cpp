@@ -32,12 +32,31 @@ void Black::ShowFade() {
 
 void Black::BlackIn(const std::string& sceneN) {
     ShowFade();
+    openPending_ = false;
     sceneName = sceneN;
     if (engine::Animator* a = blackAnimator.get()) a->SetTrigger("IN");
 }
 
 void Black::BlackOut() {
     ShowFade();
+    // Called as a scene starts, before it has drawn: the fade opens from the frame after, so the
+    // scene's first frame is drawn behind the closed fade and nothing half-built shows.
+    if (!gameObject().activeInHierarchy()) {
+        Open();
+        return;
+    }
+    openPending_ = true;
+    StartCoroutine(OpenAfterTheFirstFrame());
+}
+
+engine::Routine Black::OpenAfterTheFirstFrame() {
+    co_await engine::NextFrame{};
+    // A fade to the next scene begun in the meantime keeps it closed.
+    if (openPending_) Open();
+}
+
+void Black::Open() {
+    openPending_ = false;
     if (engine::Animator* a = blackAnimator.get()) a->SetTrigger("OUT");
 }
 

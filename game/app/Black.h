@@ -37,9 +37,13 @@ public:
 
 private:
     void ShowFade();
+    void Open();
+    engine::Routine OpenAfterTheFirstFrame();
     engine::Routine LoadRoutine();
 
     bool loading_ = false;
+    // An "OUT" is due at the next frame.
+    bool openPending_ = false;
 };
 
 } // namespace game

@@ -205,6 +205,7 @@ void UIManager::MakeEnableOperations() {
     ui::SetText(importantMessageInfoText, "");
     for (Ref<Animator>* panel : {&pauseAnimator, &levelCompletedAnimator, &gameOverAnimator})
         ui::Show(ui::ObjectOf(*panel), false);
+    ResetLevelEndPanels();
     ui::Show(handPointerMovementDrag, false);
     ui::Show(handPointerMovementswipe, false);
     ui::Show(afterRewardedContinueGO, true);
@@ -220,6 +221,17 @@ void UIManager::MakeEnableOperations() {
     FillUI();
     ui::Show(levelProgressHolder, true);
     if (GameDatas* data = Data()) Platform::haptics().SetActive(data->haptic);
+}
+
+void UIManager::ResetLevelEndPanels() {
+    // A bonus granted just before the level was left has not played yet: the next panel would
+    // open on it, with the last level's "+" and without its offer.
+    if (Animator* completed = levelCompletedAnimator.get()) completed->ResetTrigger("VB");
+    for (Ref<Label>* reward : {&levelCompletedGameOverCoinCountText, &levelCompletedGameOverGemCountText})
+        ui::SetText(*reward, "");
+    offerGranted_ = false;
+    wonLevelCoins_ = 0;
+    leaving_ = false;
 }
 
 void UIManager::FillUI() {
@@ -407,7 +419,13 @@ void UIManager::SetOpponentImage(int opponentId) {
 
 void UIManager::UpdateCoinCountText() {
     calls.emplace_back("UpdateCoinCountText");
-    if (GameManager* gm = _gameManager.get()) ui::SetText(coinCountText, std::to_string(gm->_totalCoinCount));
+    if (GameManager* gm = _gameManager.get()) {
+        // The wallet, with the running level's coins on top; once the level has ended, what it
+        // paid is in the wallet itself, so the counter reads what the save and the menu hold.
+        const GameDatas* data = Data();
+        const int running = GameManager::levelFinished ? 0 : gm->_totalCoinCount;
+        ui::SetText(coinCountText, std::to_string(data ? data->coinCount + running : gm->_totalCoinCount));
+    }
     ui::Trigger(coinCountTextAnim, "Scale");
     ui::Trigger(coinCountIconAnim, "Scale");
 }

@@ -24,6 +24,7 @@ namespace game {
 
 struct DynamicConfig;
 
+class Black;
 class GameManager;
 class GameDatas;
 class ZunoPrefab;
@@ -203,9 +204,23 @@ private:
     engine::Routine HideLevelIdAfter();
     engine::Routine ShowLevelCompletedPanel();
     engine::Routine ShowGameOverPanel();
+    // The HUD and its panels back to a level's start, once the fade is closed over the old one.
+    engine::Routine ResetBehindTheFade(engine::Ref<Black> black);
+    // The won level's coins, as its panel shows them: 2000 for a win without a hit, else 750.
+    int WonLevelCoins();
+    // Coins the wallet gains, with the HUD counter and the save brought up to it.
+    void PayCoins(int coins);
+    // The panels open as new at each level end: their own values, their offers back.
+    void ResetLevelEndPanels();
+    // The failed level's rewards land in the wallet and read as a reward on its panel.
+    void PayFailedRewards(int coins, int gems);
 
     // The level end's offer or claim has been granted: a second press grants nothing.
     bool offerGranted_ = false;
+    // What the won level paid into the wallet, which its panel shows.
+    int wonLevelCoins_ = 0;
+    // A scene change is under way behind the fade: the level-end buttons start no other.
+    bool leaving_ = false;
 };
 
 } // namespace game

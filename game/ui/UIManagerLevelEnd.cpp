@@ -1,6 +1,8 @@
+#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/app/Black.h"
 #include "game/audio/GiveMeTheMusic.h"
 #include "game/audio/MakeNoiseZuno.h"
 #include "game/audio/VibrationController.h"
@@ -55,6 +57,9 @@ void UIManager::LevelCompleted() {
     (currency != 0 ? doubleCoinMultiplayer : doubleGemMultiplayer) = multiplier;
     if (data && gm) data->gemCount += gm->_totalGemCount * gm->_X1X2Value;
     offerGranted_ = false;
+    // The panel's coins are paid, not only shown: the wallet and the save hold what it promised.
+    wonLevelCoins_ = WonLevelCoins();
+    PayCoins(wonLevelCoins_);
     if (gameObject().activeInHierarchy()) StartCoroutine(ShowLevelCompletedPanel());
     const int levelNumber = root ? root->currentLevelInd : 0;
     const int stageNumber = gm && gm->_levelManager ? gm->_levelManager->stageIndex : 0;
@@ -64,6 +69,17 @@ void UIManager::LevelCompleted() {
 
 void UIManager::SaveProgress() {
     if (StartOperations* save = FindObjectOfType<StartOperations>()) save->SaveProgress();
+}
+
+int UIManager::WonLevelCoins() {
+    GameManager* gm = _gameManager.get();
+    const ZunoPlayerController* player = gm ? gm->_zunoPlayerController.get() : nullptr;
+    return player && player->_health == 100 ? 2000 : 750;
+}
+
+void UIManager::PayCoins(int coins) {
+    if (GameDatas* data = Data()) data->coinCount += coins;
+    if (GameManager* gm = _gameManager.get()) gm->UpdateCoinCount();
 }
 
 Routine UIManager::ShowLevelCompletedPanel() {
@@ -117,9 +133,7 @@ Routine UIManager::ShowGameOverPanel() {
 void UIManager::UpdateLevelEndInfoSuccess() {
     for (Ref<GameObject>* star : {&levelCompletedStar1, &levelCompletedStar2, &levelCompletedStar3})
         ui::Show(*star, true);
-    GameManager* gm = _gameManager.get();
-    const ZunoPlayerController* player = gm ? gm->_zunoPlayerController.get() : nullptr;
-    ui::SetText(levelCompletedCoinCountText, player && player->_health == 100 ? "2000" : "750");
+    ui::SetText(levelCompletedCoinCountText, std::to_string(wonLevelCoins_));
 }
 
 void UIManager::UpdateLevelEndGemTextSuccess() {
@@ -143,6 +157,9 @@ void UIManager::DoubleOfferEarned() {
     if (!gm || !data || offerGranted_) return;
     offerGranted_ = true;
     ui::Show(afterRewardedContinueGO, true);
+    // The pulse goes to the row of the currency paid.
+    if (Animator* panel = levelCompletedAnimator.get())
+        panel->SetBool("Coins", gm->_offerType != LevelEndOfferType::Gem);
     ui::Trigger(levelCompletedAnimator, "VB");
     if (gm->_offerType == LevelEndOfferType::Gem) {
         gm->_videoBonusGemCount = (doubleGemMultiplayer - 1) * gm->_totalGemCount;
@@ -152,8 +169,7 @@ void UIManager::DoubleOfferEarned() {
     } else {
         gm->_videoBonusCoinCount = (doubleCoinMultiplayer - 1) * gm->_totalCoinCount;
         ui::SetText(levelCompletedCoinCountText, Plus(gm->_videoBonusCoinCount));
-        gm->UpdateCoinCount();
-        data->coinCount += gm->_videoBonusCoinCount;
+        PayCoins(gm->_videoBonusCoinCount);
     }
     SaveProgress();
 }
@@ -182,33 +198,29 @@ const DynamicConfig* UIManager::FailedRewardsToGrant() {
     return &root->gameConfig->dynamicConfig;
 }
 
+void UIManager::PayFailedRewards(int coins, int gems) {
+    Data()->gemCount += gems;
+    ui::SetText(levelCompletedGameOverCoinCountText, Plus(coins));
+    ui::SetText(levelCompletedGameOverGemCountText, Plus(gems));
+    PayCoins(coins);
+    // Both counters pulse: the claim reads as a reward on the HUD as well.
+    _gameManager->UpdateGemCount();
+    SaveProgress();
+}
+
 void UIManager::GameOverClaimEarned() {
     const DynamicConfig* granted = FailedRewardsToGrant();
     if (!granted) return;
-    const DynamicConfig& rewards = *granted;
     GameManager* gm = _gameManager.get();
-    GameDatas* data = Data();
-    gm->_levelFailedCoinCount = rewards.LevelFailedCC;
-    gm->_levelFailedGemCount = rewards.LevelFailedGC;
-    gm->UpdateCoinCount();
-    gm->UpdateGemCount();
-    data->coinCount += rewards.LevelFailedCC;
-    data->gemCount += rewards.LevelFailedGC;
-    SaveProgress();
+    gm->_levelFailedCoinCount = granted->LevelFailedCC;
+    gm->_levelFailedGemCount = granted->LevelFailedGC;
+    PayFailedRewards(granted->LevelFailedCC, granted->LevelFailedGC);
 }
 
 void UIManager::GameOverClaimX2Earned() {
     const DynamicConfig* granted = FailedRewardsToGrant();
     if (!granted) return;
-    const DynamicConfig& rewards = *granted;
-    GameManager* gm = _gameManager.get();
-    GameDatas* data = Data();
-    data->coinCount += 2 * rewards.LevelFailedCC;
-    data->gemCount += 2 * rewards.LevelFailedGC;
-    ui::SetText(levelCompletedGameOverCoinCountText, Plus(2 * rewards.LevelFailedCC));
-    ui::SetText(levelCompletedGameOverGemCountText, Plus(2 * rewards.LevelFailedGC));
-    gm->UpdateCoinCount();
-    SaveProgress();
+    PayFailedRewards(2 * granted->LevelFailedCC, 2 * granted->LevelFailedGC);
 }
 
 void UIManager::StopForSceneChange() {
@@ -231,11 +243,29 @@ void UIManager::RetryLevelExecute() {
 }
 
 void UIManager::ReloadLevel() {
-    MakeEnableOperations();
+    if (leaving_) return;
+    ZunoPrefab* root = FindOnce(_zunoPrefab);
+    Black* black = root ? root->black.get() : nullptr;
+    if (!black || !gameObject().activeInHierarchy()) {
+        MakeEnableOperations();
+        LeaveLevel("Level");
+        return;
+    }
+    // The finished level stays on screen, panel and all, until the fade has covered it: cleared
+    // at the press, it would snap back to full brightness under a fade that has only begun.
+    leaving_ = true;
     LeaveLevel("Level");
+    StartCoroutine(ResetBehindTheFade(root->black));
+}
+
+Routine UIManager::ResetBehindTheFade(Ref<Black> black) {
+    co_await WaitUntil{[black] { return !black || black->isLoading(); }};
+    MakeEnableOperations();
 }
 
 void UIManager::NextLevelBtn() {
+    // The panel stays up under the closing fade: a second press must not skip a level.
+    if (leaving_) return;
     SoftImpact();
     NextLevelExecute();
 }
@@ -267,6 +297,8 @@ void UIManager::MenuBtn() {
 }
 
 void UIManager::MenuBtnExecute() {
+    if (leaving_) return;
+    leaving_ = true;
     EndSlowMotion(_gameManager.get());
     StopForSceneChange();
     if (ZunoPrefab* root = FindOnce(_zunoPrefab)) root->restartLevel = false;

@@ -881,10 +881,10 @@ TEST(Cli, AutoplayDancesTheDanceLevelAndLeavesTheSavedLevelAsItWas) {
 }
 
 TEST(Cli, AutoplayPlaysTheArenaLevelToAWinnerTheSameWayEveryTimeAndLeavesTheProgress) {
-    engine::test::TempDir data;
-    const std::string args =
-        "play --scene Level --level 5 --seed 1 --seconds 60 --autoplay --strict --content " + kContent +
-        " --data-dir " + data.path().string();
+    engine::test::TempDir data, again;
+    const std::string play =
+        "play --scene Level --level 5 --seed 1 --seconds 60 --autoplay --strict --content " + kContent;
+    const std::string args = play + " --data-dir " + data.path().string();
     CliRun first = Cli(args);
     ASSERT_EQ(first.status, 0) << first.out;
     ExpectInOrder(first.out, {"autoplay: a bomb exploded on", "autoplay: the match is over: the"});
@@ -893,7 +893,8 @@ TEST(Cli, AutoplayPlaysTheArenaLevelToAWinnerTheSameWayEveryTimeAndLeavesTheProg
               std::string::npos)
         << first.out;
     EXPECT_EQ(first.out.find("autoplay: pressed"), std::string::npos) << "no duel in the arena";
-    EXPECT_EQ(Cli(args).out, first.out);
+    // From a fresh save: the first run's win has paid into its wallet, which the HUD shows.
+    EXPECT_EQ(Cli(play + " --data-dir " + again.path().string()).out, first.out);
 
     auto save = engine::Json::parse(
         engine::Json::parse(Cli("prefs --data-dir " + data.path().string()).out)["GameDatas"]

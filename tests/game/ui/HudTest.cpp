@@ -102,7 +102,8 @@ TEST_F(HudShown, CountersAndBarsShowTheLevelsTallies) {
     gm->UpdateCoinCount();
     gm->_collectedGemCount = 2;
     gm->UpdateGemCount();
-    EXPECT_EQ(Text(hud->coinCountText), "7");
+    EXPECT_EQ(Text(hud->coinCountText), std::to_string(Data().coinCount + 7))
+        << "the wallet and the level's coins";
     EXPECT_EQ(Text(hud->gemCountText), "2");
     hud->ChangeCharacterHealthBar(0.6f);
     hud->ChangeOpponentHealthBar(0.2f);

@@ -7,6 +7,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/reflect/JsonRecord.h"
 #include "engine/testing/StoreFiles.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/app/MenuManager.h"
 #include "game/data/StartOperations.h"
 #include "game/level/LevelManagerSimple.h"
 #include "game/player/ZunoPlayerController.h"
@@ -157,7 +159,7 @@ TEST_F(LevelEnd, ClaimsAddTheFailedRewardsOnceOrTwice) {
         int coins, gems;
         const char *coinText, *gemText;
     } cases[] = {
-        {"ClaimButton", 10, 1, "", ""},
+        {"ClaimButton", 10, 1, "+10", "+1"},
         {"ClaimX2Button", 20, 2, "+20", "+2"},
     };
     for (const Case& c : cases) {
@@ -271,6 +273,151 @@ TEST_F(LevelEnd, EveryLevelEndAndGrantedRewardIsSavedAtOnce) {
     }
 }
 
+// A granted bonus pulses the row of the currency it paid.
+TEST_F(LevelEnd, TheOfferPulsesTheRowOfWhatItPaid) {
+    for (auto [offer, state] :
+         {std::pair{LevelEndOfferType::Gem, "Bonus"}, {LevelEndOfferType::Coin, "CoinBonus"}}) {
+        SCOPED_TRACE(state);
+        Start();
+        gm->_offerType = offer;
+        gm->StageEndNew();
+        tw.StepSeconds(1.6);
+        ASSERT_TRUE(engine::UI::Click("ZunoPrefab/GameUI/LevelCompletedPanel/Card/OfferButton"));
+        tw.Step();
+        EXPECT_TRUE(hud->levelCompletedAnimator->IsInState(state));
+        hud->NextLevelExecute();
+        tw.StepSeconds(1); // through the fade
+    }
+}
+
+// The finished level stays as it was, panel and all, while the fade closes over it, and the fade
+// stays closed until the next level has had its first frame: nothing flashes between the two.
+TEST_F(LevelEnd, TheFadeCoversTheSwitchToTheNextLevelFrameByFrame) {
+    for (const char* button : {"Continue/NextButton", "Continue/RetryButton"}) {
+        SCOPED_TRACE(button);
+        const bool won = button == std::string("Continue/NextButton");
+        Start(won ? "Level" : "LevelLoss");
+        if (won) {
+            gm->StageEndNew();
+        } else {
+            hud->GameOver(1);
+        }
+        tw.StepSeconds(1.6);
+        const engine::Ref<engine::Animator>& panel =
+            won ? hud->levelCompletedAnimator : hud->gameOverAnimator;
+        ASSERT_TRUE(Shown(panel));
+        const engine::CanvasGroup* shade =
+            engine::GameObject::Find("ZunoPrefab/Black/Curtain/Shade")->GetComponent<engine::CanvasGroup>();
+        const std::string path = std::string("ZunoPrefab/GameUI/") +
+                                 (won ? "LevelCompletedPanel" : "GameOverPanel") + "/Card/" + button;
+        ASSERT_TRUE(engine::UI::Click(path));
+        GameManager* const finished = gm;
+        float last = shade->alpha();
+        int frames = 0;
+        for (; engine::FindObjectOfType<GameManager>() == finished && frames < 120; ++frames) {
+            tw.Step();
+            EXPECT_GE(shade->alpha(), last)
+                << "frame " << frames << ": the fade never opens on the old level";
+            last = shade->alpha();
+            if (shade->alpha() < 1) {
+                EXPECT_TRUE(Shown(panel)) << "frame " << frames << ": the panel stays up";
+            }
+        }
+        ASSERT_NE(engine::FindObjectOfType<GameManager>(), finished) << "the next level is there";
+        EXPECT_FLOAT_EQ(shade->alpha(), 1) << "closed as the next level comes in";
+        tw.Step();
+        EXPECT_FLOAT_EQ(shade->alpha(), 1) << "closed over the next level's first frame";
+        EXPECT_FALSE(Shown(panel));
+        tw.StepSeconds(1);
+        EXPECT_FLOAT_EQ(shade->alpha(), 0) << "and open after it";
+    }
+}
+
+// The finished level's panel is still up while the fade closes: pressing again changes nothing.
+TEST_F(LevelEnd, ASecondPressUnderTheClosingFadeLeadsNowhereElse) {
+    for (const char* second : {"Continue/NextButton", "Continue/MenuButton"}) {
+        SCOPED_TRACE(second);
+        Start();
+        Root()->currentLevelInd = 1;
+        Data().randomizeLevel = false;
+        gm->StageEndNew();
+        tw.StepSeconds(1.6);
+        const std::string card = "ZunoPrefab/GameUI/LevelCompletedPanel/Card/";
+        ASSERT_TRUE(engine::UI::Click(card + "Continue/NextButton"));
+        tw.Step(3);
+        engine::UI::Click(card + second);
+        tw.StepSeconds(1);
+        EXPECT_EQ(Root()->currentLevelInd, 2);
+        EXPECT_TRUE(engine::FindObjectOfType<GameManager>()) << "the next level, not the menu";
+    }
+}
+
+// What a level end pays is in the wallet: the HUD's counter, the save and the menu's wallet read
+// the same balance after it.
+TEST_F(LevelEnd, TheHudTheSaveAndTheMenuWalletAgreeAfterEveryLevelEnd) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        std::function<void(LevelEnd&)> act;
+        int paid;
+        const char* panel; // the completed panel's coins
+    } cases[] = {
+        {"won without a hit", "Level", [](LevelEnd& t) { t.gm->StageEndNew(); }, 2000, "2000"},
+        {"won after a hit", "Level",
+         [](LevelEnd& t) {
+             t.gm->_zunoPlayerController->_health = 60;
+             t.gm->StageEndNew();
+         },
+         750, "750"},
+        {"won with the coin offer", "Level",
+         [](LevelEnd& t) {
+             t.gm->_offerType = LevelEndOfferType::Coin;
+             t.gm->StageEndNew();
+             t.tw.StepSeconds(1.6); // the offer is on the open panel
+             t.hud->doubleCoinMultiplayer = 3;
+             t.hud->DoubleOfferEarned();
+         },
+         2000 + 2 * (7 + 50), "+114"}, // the level's coins, the collected and the completion's
+        {"failed", "LevelLoss", [](LevelEnd& t) { t.hud->GameOver(1); }, 0, nullptr},
+        {"failed and claimed", "LevelLoss",
+         [](LevelEnd& t) {
+             t.hud->GameOver(1);
+             t.hud->GameOverClaimEarned();
+         },
+         10, nullptr},
+        {"failed and claimed double", "LevelLoss",
+         [](LevelEnd& t) {
+             t.hud->GameOver(1);
+             t.hud->GameOverClaimX2Earned();
+         },
+         20, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::test::TempDir data;
+        engine::Platform::SetStore(engine::KeyValueStore::Open(data.path()));
+        Start(c.scene);
+        const int before = Data().coinCount;
+        gm->_collectedCoinCount = 7;
+        gm->UpdateCoinCount();
+        EXPECT_EQ(Text(hud->coinCountText), std::to_string(before + 7)) << "the level's coins on top";
+        c.act(*this);
+        const std::string wallet = std::to_string(before + c.paid);
+        EXPECT_EQ(Data().coinCount, before + c.paid);
+        EXPECT_EQ(SavedRecord(data.path())["coinCount"], before + c.paid);
+        EXPECT_EQ(Text(hud->coinCountText), wallet);
+        tw.StepSeconds(1.6);
+        if (c.panel) {
+            EXPECT_EQ(Text(hud->levelCompletedCoinCountText), c.panel);
+        }
+        hud->MenuBtnExecute();
+        tw.StepSeconds(1);
+        MenuManager* menu = engine::FindObjectOfType<MenuManager>();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(Text(menu->coinText), wallet);
+    }
+}
+
 // A run that tries levels out plays on from the level it started at, and the save keeps the
 // progress it had.
 TEST_F(LevelEnd, NextLevelAfterAChosenLevelIsTheOneAfterItAndTheSavedProgressStays) {
@@ -292,6 +439,32 @@ TEST_F(LevelEnd, NextLevelAfterAChosenLevelIsTheOneAfterItAndTheSavedProgressSta
     tw.world().SendApplicationQuit();
     EXPECT_EQ(SavedRecord(data.path())["levelInd"], 1);
     EXPECT_EQ(SavedRecord(data.path())["randomizeLevel"], false);
+}
+
+// The panels survive the level loads with the HUD: each level end must open them as new, whatever
+// the one before granted.
+TEST_F(LevelEnd, APanelAfterAGrantedOneShowsItsOwnLevelsValuesAndOffers) {
+    const char* card = "ZunoPrefab/GameUI/LevelCompletedPanel/Card/";
+    Start();
+    gm->_offerType = LevelEndOfferType::Gem;
+    gm->StageEndNew();
+    tw.StepSeconds(1.6);
+    hud->doubleGemMultiplayer = 2;
+    ASSERT_TRUE(engine::UI::Click(std::string(card) + "OfferButton"));
+    EXPECT_EQ(Text(hud->levelCompletedGemCountText), "+3") << "the bonus reads as a reward";
+    ASSERT_TRUE(engine::UI::Click(std::string(card) + "Continue/NextButton"));
+    tw.StepSeconds(1);
+    gm = engine::FindObjectOfType<GameManager>();
+    ASSERT_TRUE(gm);
+    tw.Step();
+    gm->_zunoPlayerController->_health = 100;
+    gm->_collectedGemCount = 2;
+    gm->StageEndNew();
+    tw.StepSeconds(1.6);
+    EXPECT_TRUE(Shown(hud->levelCompletedAnimator));
+    EXPECT_TRUE(Shown(engine::GameObject::Find(std::string(card) + "OfferButton"))) << "a fresh offer";
+    EXPECT_EQ(Text(hud->levelCompletedGemCountText), "5");
+    EXPECT_EQ(Text(hud->levelCompletedCoinCountText), "2000");
 }
 
 } // namespace
