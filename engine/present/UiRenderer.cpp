@@ -54,6 +54,7 @@ void main() { fragColor = vColor * texture(uTexture, vUv); }
 Color Tinted(const GameObject& go, Color c) {
     const Selectable* s = go.GetComponent<Selectable>();
     if (s && s->enabled() && !s->IsInteractable()) c = c * UiRenderer::kDisabledTint;
+    if (s && s->enabled() && s->isPressed()) c = c * UiRenderer::kPressedTint;
     return c;
 }
 } // namespace
@@ -147,10 +148,13 @@ void UiRenderer::Text(UIRect& rect, Color c) {
     const Label* label = rect.gameObject().GetComponent<Label>();
     int size = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * rect.canvasScale() *
                                             std::fabs(rect.shownScale().y)));
-    Text(label->text, size, rect.ScreenRect(), static_cast<int>(label->alignment), c);
+    Color outline = label->outlineColor;
+    outline.a *= c.a;
+    Text(label->text, size, rect.ScreenRect(), static_cast<int>(label->alignment), c,
+         label->outline ? outline : Color::clear());
 }
 
-void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, Color c) {
+void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, Color c, Color outline) {
     if (!font_ || text.empty() || c.a <= 0 || size < 1) return;
     unsigned texture = TextureFor(size);
     const Font::Atlas& a = font_->AtlasFor(size);
@@ -164,14 +168,25 @@ void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, Color
     const int column = anchor % 3, row = anchor / 3; // left/centre/right, upper/middle/lower
     float top = row == 0 ? r.yMax() : row == 1 ? r.y + (r.height + block) / 2 : r.y + block;
     thread_local std::vector<Font::Quad> quads;
+    quads.clear();
     for (size_t i = 0; i < lines.size(); ++i) {
         float width = font_->Width(lines[i], size);
         float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) / 2 : r.xMax() - width;
         float baseline = top - a.ascent - lineHeight * static_cast<float>(i);
-        quads.clear();
         font_->Layout(lines[i], size, std::round(x), std::round(baseline), quads);
-        for (const Font::Quad& q : quads) Quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c, texture);
     }
+    if (outline.a > 0) {
+        // The glyphs again in the outline's colour, shifted all round: eight copies read as a rim on
+        // any background, where a single shadow leaves the lit side pale. All of it goes under
+        // the text, so one letter's rim never covers its neighbour.
+        const float w = std::max(1.0f, std::round(static_cast<float>(size) * kOutlineWidth));
+        const float d = std::max(1.0f, std::round(w * 0.7f));
+        const float shifts[8][2] = {{-w, 0}, {w, 0}, {0, -w}, {0, w}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+        for (const auto& [dx, dy] : shifts)
+            for (const Font::Quad& q : quads)
+                Quad(q.x0 + dx, q.y0 + dy, q.x1 + dx, q.y1 + dy, q.u0, q.v0, q.u1, q.v1, outline, texture);
+    }
+    for (const Font::Quad& q : quads) Quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c, texture);
 }
 
 void UiRenderer::WorldLabels(World& world) {
@@ -190,7 +205,7 @@ void UiRenderer::WorldLabels(World& world) {
         constexpr int kMiddleCenter = 4;
         Text(label->text, size,
              Rect(base.x, base.y - static_cast<float>(size) / 2, 0, static_cast<float>(size)), kMiddleCenter,
-             label->color);
+             label->color, Color::clear());
     }
 }
 

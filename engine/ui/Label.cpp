@@ -9,6 +9,8 @@ void Label::Reflect(TypeBuilder<Label>& t) {
         .Field("text", &Label::text)
         .Field("fontSize", &Label::fontSize)
         .Field("alignment", &Label::alignment)
+        .Field("outline", &Label::outline)
+        .Field("outlineColor", &Label::outlineColor)
         .Method("SetText", &Label::SetText);
 }
 
