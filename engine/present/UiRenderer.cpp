@@ -148,13 +148,15 @@ void UiRenderer::Text(UIRect& rect, Color c) {
     const Label* label = rect.gameObject().GetComponent<Label>();
     int size = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * rect.canvasScale() *
                                             std::fabs(rect.shownScale().y)));
-    Color outline = label->outlineColor;
-    outline.a *= c.a;
-    Text(label->text, size, rect.ScreenRect(), static_cast<int>(label->alignment), c,
-         label->outline ? outline : Color::clear());
+    // The outline and the plate fade with the text.
+    TextLook look{c, label->outline ? label->outlineColor : Color::clear(), label->backing};
+    look.outline.a *= c.a;
+    look.backing.a *= c.a;
+    Text(label->text, size, rect.ScreenRect(), static_cast<int>(label->alignment), look);
 }
 
-void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, Color c, Color outline) {
+void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, const TextLook& look) {
+    const Color c = look.fill, outline = look.outline;
     if (!font_ || text.empty() || c.a <= 0 || size < 1) return;
     unsigned texture = TextureFor(size);
     const Font::Atlas& a = font_->AtlasFor(size);
@@ -169,11 +171,19 @@ void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, Color
     float top = row == 0 ? r.yMax() : row == 1 ? r.y + (r.height + block) / 2 : r.y + block;
     thread_local std::vector<Font::Quad> quads;
     quads.clear();
+    float left = r.xMax(), right = r.x;
     for (size_t i = 0; i < lines.size(); ++i) {
         float width = font_->Width(lines[i], size);
         float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) / 2 : r.xMax() - width;
         float baseline = top - a.ascent - lineHeight * static_cast<float>(i);
         font_->Layout(lines[i], size, std::round(x), std::round(baseline), quads);
+        left = std::min(left, x);
+        right = std::max(right, x + width);
+    }
+    if (look.backing.a > 0) {
+        // A plate round the lines, a little wider than tall, as a sign's is.
+        const float padX = static_cast<float>(size) * 0.3f, padY = static_cast<float>(size) * 0.1f;
+        Solid({left - padX, top - block - padY, right - left + 2 * padX, block + 2 * padY}, look.backing);
     }
     if (outline.a > 0) {
         // The glyphs again in the outline's colour, shifted all round: eight copies read as a rim on
@@ -205,7 +215,7 @@ void UiRenderer::WorldLabels(World& world) {
         constexpr int kMiddleCenter = 4;
         Text(label->text, size,
              Rect(base.x, base.y - static_cast<float>(size) / 2, 0, static_cast<float>(size)), kMiddleCenter,
-             label->color, Color::clear());
+             {label->color, Color::clear(), Color::clear()});
     }
 }
 

@@ -19,12 +19,12 @@ class World;
 
 // Draws the UI over the scene in screen pixels, in the UI's drawing order (UIScreen): images as
 // their sprite tinted by their colour, or as their colour without one (filled ones part-way, the
-// sprite cut to match), labels through the font with a dark outline unless they turn it off,
-// sliders as a track, a fill and a knob, toggles as a box with a mark when on. Each element's
-// colour takes the alpha of the canvas groups above it; one that is not interactable is greyed,
-// one the pointer holds down darkened. Hidden elements (inactive objects,
-// disabled components) and fully transparent ones are not drawn. Text labels in the scene
-// (TextLabel3D) are drawn under the HUD at their place. Needs a current OpenGL context.
+// sprite cut to match), labels through the font with a dark outline unless they turn it off (and on a plate
+// if they ask for one), sliders as a track, a fill and a knob, toggles as a box with a mark when on. Each
+// element's colour takes the alpha of the canvas groups above it; one that is not interactable is greyed, one
+// the pointer holds down darkened. Hidden elements (inactive objects, disabled components) and fully
+// transparent ones are not drawn. Text labels in the scene (TextLabel3D) are drawn under the HUD at their
+// place. Needs a current OpenGL context.
 class UiRenderer {
 public:
     UiRenderer();
@@ -55,8 +55,11 @@ private:
     // The part of a texture drawn over whole that falls in part.
     void Picture(Rect part, Rect whole, Color c, unsigned texture);
     void Text(UIRect& rect, Color c);
-    // A clear outline draws none.
-    void Text(std::string_view text, int pixelSize, Rect r, int alignment, Color c, Color outline);
+    // The text's colour, its outline's and its plate's; a clear one draws none.
+    struct TextLook {
+        Color fill, outline, backing;
+    };
+    void Text(std::string_view text, int pixelSize, Rect r, int alignment, const TextLook& look);
     void WorldLabels(World& world);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
               unsigned texture);

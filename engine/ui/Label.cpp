@@ -11,6 +11,7 @@ void Label::Reflect(TypeBuilder<Label>& t) {
         .Field("alignment", &Label::alignment)
         .Field("outline", &Label::outline)
         .Field("outlineColor", &Label::outlineColor)
+        .Field("backing", &Label::backing)
         .Method("SetText", &Label::SetText);
 }
 

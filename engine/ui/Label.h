@@ -33,6 +33,9 @@ public:
     bool outline = true;
     // Its alpha is multiplied by the text's, so faded text fades its outline with it.
     Color outlineColor{0, 0, 0, 0.85f};
+    // A plate drawn behind the lines (clear: none), for text that must stand out from whatever
+    // the scene puts behind it, as the level label and the countdown over the sky.
+    Color backing = Color::clear();
 
     void SetText(std::string value) { text = std::move(value); }
 

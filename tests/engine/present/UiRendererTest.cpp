@@ -151,8 +151,8 @@ TEST_F(UiRendererTest, ALabelShowsItsTextAndAnInvisibleGroupDrawsNothing) {
     EXPECT_EQ(Lit(s, RectOf("Play")), 0);
 }
 
-// White text on a white sky: only its dark outline shows it, and a label that turns the outline
-// off leaves the sky as it was.
+// White text on a white sky: only its dark outline shows it, a label that turns the outline off
+// leaves the sky as it was, and one on a plate shows the plate.
 TEST_F(UiRendererTest, ALabelIsOutlinedSoItReadsOnAPaleBackgroundUnlessItTurnsTheOutlineOff) {
     ShowImage("Sky", R"("color": "#ffffff")");
     ASSERT_TRUE(tw.LoadJson(R"({"objects": [{"name": "Level", "components": [
@@ -169,9 +169,14 @@ TEST_F(UiRendererTest, ALabelIsOutlinedSoItReadsOnAPaleBackgroundUnlessItTurnsTh
             }
         return n;
     };
-    EXPECT_GT(dark(Frame()), 100) << "outlined by default";
-    tw.Find("Level")->GetComponent<Label>()->outline = false;
+    Label& label = *tw.Find("Level")->GetComponent<Label>();
+    const int outlined = dark(Frame());
+    EXPECT_GT(outlined, 100) << "outlined by default";
+    label.outline = false;
     EXPECT_EQ(dark(Frame()), 0);
+    // A plate asked for goes behind the whole line, well past the letters' rims.
+    label.backing = Color::black();
+    EXPECT_GT(dark(Frame()), 4 * outlined);
 }
 
 // The button darkens while the pointer holds it down over it, lets up when the pointer slides off
