@@ -186,12 +186,12 @@ void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, const
         Solid({left - padX, top - block - padY, right - left + 2 * padX, block + 2 * padY}, look.backing);
     }
     if (outline.a > 0) {
-        // The glyphs again in the outline's colour, shifted all round: eight copies read as a rim on
-        // any background, where a single shadow leaves the lit side pale. All of it goes under
-        // the text, so one letter's rim never covers its neighbour.
+        // The glyphs again in the outline's colour, shifted to the four corners: together they read
+        // as a rim on any background, where a single shadow leaves the lit side pale, at half the
+        // fill of eight. All of it goes under the text, so one letter's rim never covers its
+        // neighbour.
         const float w = std::max(1.0f, std::round(static_cast<float>(size) * kOutlineWidth));
-        const float d = std::max(1.0f, std::round(w * 0.7f));
-        const float shifts[8][2] = {{-w, 0}, {w, 0}, {0, -w}, {0, w}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+        const float shifts[4][2] = {{-w, -w}, {w, -w}, {-w, w}, {w, w}};
         for (const auto& [dx, dy] : shifts)
             for (const Font::Quad& q : quads)
                 Quad(q.x0 + dx, q.y0 + dy, q.x1 + dx, q.y1 + dy, q.u0, q.v0, q.u1, q.v1, outline, texture);
