@@ -19,12 +19,12 @@ class World;
 
 // Draws the UI over the scene in screen pixels, in the UI's drawing order (UIScreen): images as
 // their sprite tinted by their colour, or as their colour without one (filled ones part-way, the
-// sprite cut to match), labels through the font with a dark outline unless they turn it off (and on a plate
-// if they ask for one), sliders as a track, a fill and a knob, toggles as a box with a mark when on. Each
-// element's colour takes the alpha of the canvas groups above it; one that is not interactable is greyed, one
-// the pointer holds down darkened. Hidden elements (inactive objects, disabled components) and fully
-// transparent ones are not drawn. Text labels in the scene (TextLabel3D) are drawn under the HUD at their
-// place. Needs a current OpenGL context.
+// sprite cut to match), labels through the font with a dark outline unless they turn it off (and
+// on a plate if they ask for one), sliders as a track, a fill and a knob, toggles as a box with a
+// mark when on. Each element's colour takes the alpha of the canvas groups above it; one that is
+// not interactable is greyed, one the pointer holds down darkened. Hidden elements (inactive
+// objects, disabled components) and fully transparent ones are not drawn. Text labels in the scene
+// (TextLabel3D) are drawn under the HUD at their place. Needs a current OpenGL context.
 class UiRenderer {
 public:
     UiRenderer();
@@ -38,7 +38,7 @@ public:
 
     // How a button shows while it cannot be pressed.
     static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
-    // How a button or toggle shows while the pointer holds it down.
+    // How a button, toggle or slider shows while the pointer holds it down.
     static constexpr Color kPressedTint{0.7f, 0.7f, 0.7f, 1};
     // A label's outline, as a share of its pixel size (at least a pixel).
     static constexpr float kOutlineWidth = 1.0f / 16;
