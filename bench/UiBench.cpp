@@ -1,7 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "engine/present/Display.h"
+#include "engine/present/Gl.h"
+#include "engine/present/UiRenderer.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -102,5 +107,32 @@ void BM_ClickByName(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(UI::Click(last));
 }
 BENCHMARK(BM_ClickByName)->Arg(200);
+
+// Drawing the UI of 200 elements in a window (40 labels among them), with the labels' outlines
+// (1) or without (0): the outline's share of the UI's cost.
+void BM_UiDraw(benchmark::State& state) {
+    if (const char* d = std::getenv("ZUNO_TEST_DISPLAY"); d && *d) setenv("DISPLAY", d, 1);
+    test::TestWorld tw;
+    std::string error;
+    auto display =
+        Window::DisplayAvailable() ? Display::Open(tw.world(), {"zuno bench", 540, 960}, error) : nullptr;
+    if (!display)
+        return state.SkipWithError(error.empty() ? "no display (run under xvfb-run -a)" : error.c_str());
+    BuildUi(200);
+    for (Label* l : tw.world().FindObjectsOfType<Label>()) {
+        l->fontSize = 48;
+        l->outline = state.range(0) != 0;
+    }
+    UiRenderer& ui = display->ui();
+    ui.Draw(tw.world(), 540, 960);
+    for (auto _ : state) {
+        ui.Draw(tw.world(), 540, 960);
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["quads"] = ui.quads();
+}
+BENCHMARK(BM_UiDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace bench_ui

@@ -53,6 +53,7 @@ public:
 
     Window& window() const { return *window_; }
     SceneRenderer& scene() { return *scene_; }
+    UiRenderer& ui() { return *ui_; }
     void Present(World& world) override;
 
 private:

@@ -54,6 +54,7 @@ void main() { fragColor = vColor * texture(uTexture, vUv); }
 Color Tinted(const GameObject& go, Color c) {
     const Selectable* s = go.GetComponent<Selectable>();
     if (s && s->enabled() && !s->IsInteractable()) c = c * UiRenderer::kDisabledTint;
+    if (s && s->enabled() && s->isPressed()) c = c * UiRenderer::kPressedTint;
     return c;
 }
 } // namespace
@@ -147,10 +148,15 @@ void UiRenderer::Text(UIRect& rect, Color c) {
     const Label* label = rect.gameObject().GetComponent<Label>();
     int size = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * rect.canvasScale() *
                                             std::fabs(rect.shownScale().y)));
-    Text(label->text, size, rect.ScreenRect(), static_cast<int>(label->alignment), c);
+    // The outline and the plate fade with the text.
+    TextLook look{c, label->outline ? label->outlineColor : Color::clear(), label->backing};
+    look.outline.a *= c.a;
+    look.backing.a *= c.a;
+    Text(label->text, size, rect.ScreenRect(), static_cast<int>(label->alignment), look);
 }
 
-void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, Color c) {
+void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, const TextLook& look) {
+    const Color c = look.fill, outline = look.outline;
     if (!font_ || text.empty() || c.a <= 0 || size < 1) return;
     unsigned texture = TextureFor(size);
     const Font::Atlas& a = font_->AtlasFor(size);
@@ -164,14 +170,33 @@ void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, Color
     const int column = anchor % 3, row = anchor / 3; // left/centre/right, upper/middle/lower
     float top = row == 0 ? r.yMax() : row == 1 ? r.y + (r.height + block) / 2 : r.y + block;
     thread_local std::vector<Font::Quad> quads;
+    quads.clear();
+    float left = r.xMax(), right = r.x;
     for (size_t i = 0; i < lines.size(); ++i) {
         float width = font_->Width(lines[i], size);
         float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) / 2 : r.xMax() - width;
         float baseline = top - a.ascent - lineHeight * static_cast<float>(i);
-        quads.clear();
         font_->Layout(lines[i], size, std::round(x), std::round(baseline), quads);
-        for (const Font::Quad& q : quads) Quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c, texture);
+        left = std::min(left, x);
+        right = std::max(right, x + width);
     }
+    if (look.backing.a > 0) {
+        // A plate round the lines, a little wider than tall, as a sign's is.
+        const float padX = static_cast<float>(size) * 0.3f, padY = static_cast<float>(size) * 0.1f;
+        Solid({left - padX, top - block - padY, right - left + 2 * padX, block + 2 * padY}, look.backing);
+    }
+    if (outline.a > 0) {
+        // The glyphs again in the outline's colour, shifted to the four corners: together they read
+        // as a rim on any background, where a single shadow leaves the lit side pale, at half the
+        // fill of eight. All of it goes under the text, so one letter's rim never covers its
+        // neighbour.
+        const float w = std::max(1.0f, std::round(static_cast<float>(size) * kOutlineWidth));
+        const float shifts[4][2] = {{-w, -w}, {w, -w}, {-w, w}, {w, w}};
+        for (const auto& [dx, dy] : shifts)
+            for (const Font::Quad& q : quads)
+                Quad(q.x0 + dx, q.y0 + dy, q.x1 + dx, q.y1 + dy, q.u0, q.v0, q.u1, q.v1, outline, texture);
+    }
+    for (const Font::Quad& q : quads) Quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c, texture);
 }
 
 void UiRenderer::WorldLabels(World& world) {
@@ -190,7 +215,7 @@ void UiRenderer::WorldLabels(World& world) {
         constexpr int kMiddleCenter = 4;
         Text(label->text, size,
              Rect(base.x, base.y - static_cast<float>(size) / 2, 0, static_cast<float>(size)), kMiddleCenter,
-             label->color);
+             {label->color, Color::clear(), Color::clear()});
     }
 }
 

@@ -19,10 +19,11 @@ class World;
 
 // Draws the UI over the scene in screen pixels, in the UI's drawing order (UIScreen): images as
 // their sprite tinted by their colour, or as their colour without one (filled ones part-way, the
-// sprite cut to match), labels through the font, sliders as a track, a fill and a
-// knob, toggles as a box with a mark when on. Each element's colour takes the alpha of the canvas
-// groups above it, and one that is not interactable is greyed. Hidden elements (inactive objects,
-// disabled components) and fully transparent ones are not drawn. Text labels in the scene
+// sprite cut to match), labels through the font with a dark outline unless they turn it off (and
+// on a plate if they ask for one), sliders as a track, a fill and a knob, toggles as a box with a
+// mark when on. Each element's colour takes the alpha of the canvas groups above it; one that is
+// not interactable is greyed, one the pointer holds down darkened. Hidden elements (inactive
+// objects, disabled components) and fully transparent ones are not drawn. Text labels in the scene
 // (TextLabel3D) are drawn under the HUD at their place. Needs a current OpenGL context.
 class UiRenderer {
 public:
@@ -37,6 +38,10 @@ public:
 
     // How a button shows while it cannot be pressed.
     static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+    // How a button, toggle or slider shows while the pointer holds it down.
+    static constexpr Color kPressedTint{0.7f, 0.7f, 0.7f, 1};
+    // A label's outline, as a share of its pixel size (at least a pixel).
+    static constexpr float kOutlineWidth = 1.0f / 16;
 
 private:
     static constexpr int kVertexFloats = 8; // x, y, u, v, r, g, b, a
@@ -50,7 +55,11 @@ private:
     // The part of a texture drawn over whole that falls in part.
     void Picture(Rect part, Rect whole, Color c, unsigned texture);
     void Text(UIRect& rect, Color c);
-    void Text(std::string_view text, int pixelSize, Rect r, int alignment, Color c);
+    // The text's colour, its outline's and its plate's; a clear one draws none.
+    struct TextLook {
+        Color fill, outline, backing;
+    };
+    void Text(std::string_view text, int pixelSize, Rect r, int alignment, const TextLook& look);
     void WorldLabels(World& world);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
               unsigned texture);

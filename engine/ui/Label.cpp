@@ -9,6 +9,9 @@ void Label::Reflect(TypeBuilder<Label>& t) {
         .Field("text", &Label::text)
         .Field("fontSize", &Label::fontSize)
         .Field("alignment", &Label::alignment)
+        .Field("outline", &Label::outline)
+        .Field("outlineColor", &Label::outlineColor)
+        .Field("backing", &Label::backing)
         .Method("SetText", &Label::SetText);
 }
 

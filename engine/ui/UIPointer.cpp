@@ -38,17 +38,26 @@ bool UIPointer::StartedOverUI(int pointer) const {
 void UIPointer::Begin(World& world, int pointer, Vector2 at) {
     Graphic* hit = UIScreen::Raycast(world, at);
     Press p{pointer, hit != nullptr, false, Ref<Selectable>(UIScreen::PressTarget(hit))};
-    if (Press* old = Find(pointer))
+    if (Press* old = Find(pointer)) {
+        if (Selectable* before = old->target.get()) before->SetPressed(false);
         *old = p;
-    else
+    } else {
         presses_.push_back(p);
+    }
+    if (Selectable* target = p.target.get()) target->SetPressed(target->CanBePressed());
     if (auto* s = dynamic_cast<Slider*>(p.target.get())) Slide(*s, at);
 }
 
-void UIPointer::Hold(int pointer, Vector2 at) {
+void UIPointer::Hold(World& world, int pointer, Vector2 at) {
     Press* p = Find(pointer);
     if (!p) return;
-    if (auto* s = dynamic_cast<Slider*>(p->target.get())) Slide(*s, at);
+    Selectable* target = p->target.get();
+    if (!target) return;
+    // Sliding off a button lets it up, as releasing there would not press it; back on, it shows
+    // pressed again.
+    target->SetPressed(target->CanBePressed() &&
+                       UIScreen::PressTarget(UIScreen::Raycast(world, at)) == target);
+    if (auto* s = dynamic_cast<Slider*>(target)) Slide(*s, at);
 }
 
 void UIPointer::End(World& world, int pointer, Vector2 at, bool canceled) {
@@ -56,6 +65,7 @@ void UIPointer::End(World& world, int pointer, Vector2 at, bool canceled) {
     if (!p || p->ended) return;
     p->ended = true;
     Selectable* target = p->target.get();
+    if (target) target->SetPressed(false);
     if (canceled || !target || UIScreen::PressTarget(UIScreen::Raycast(world, at)) != target) return;
     // Pressing runs game code, which may end the target; nothing of it is used afterwards.
     if (auto* b = dynamic_cast<Button*>(target))
@@ -78,7 +88,7 @@ void UIPointer::Process(World& world, const InputWorld& input) {
                 break;
             case TouchPhase::Moved:
             case TouchPhase::Stationary:
-                Hold(t.fingerId, t.position);
+                Hold(world, t.fingerId, t.position);
                 break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
@@ -93,7 +103,7 @@ void UIPointer::Process(World& world, const InputWorld& input) {
     if (input.MouseButton(0, Edge::Down))
         Begin(world, -1, at);
     else if (input.MouseButton(0, Edge::Held))
-        Hold(-1, at);
+        Hold(world, -1, at);
     else if (input.MouseButton(0, Edge::Up))
         End(world, -1, at, false);
 }

@@ -15,8 +15,9 @@ class World;
 // Presses on the UI from the pointer, once a frame after the input is applied. It follows the
 // touches when there are any, else the left mouse button, as a phone's UI does (the mouse drag
 // that doubles as touch 0 is thus one press, not two). A press goes to the button, toggle or
-// slider under the topmost raycast target where it lands; a button or toggle is pressed when the
-// pointer is released over the same one; a slider follows the pointer while held.
+// slider under the topmost raycast target where it lands, which shows pressed while the pointer
+// holds it down over it; a button or toggle is pressed when the pointer is released over the same
+// one; a slider follows the pointer while held.
 class UIPointer {
 public:
     void Process(World& world, const InputWorld& input);
@@ -32,7 +33,7 @@ private:
         Ref<Selectable> target;
     };
     void Begin(World& world, int pointer, Vector2 at);
-    void Hold(int pointer, Vector2 at);
+    void Hold(World& world, int pointer, Vector2 at);
     void End(World& world, int pointer, Vector2 at, bool canceled);
     Press* Find(int pointer);
 

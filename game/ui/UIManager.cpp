@@ -490,6 +490,9 @@ void UIManager::LoadPauseMenuItems() {
     if (Slider* s = pauseSoundFXSlider.get()) s->SetValueWithoutNotify(data->soundFXVolume);
     ui::Show(data->music ? pauseMusicOn : pauseMusicOff, true);
     if (Slider* s = pauseMusicSlider.get()) s->SetValueWithoutNotify(data->musicVolume);
+    // The toggle is authored on; the setting may have been turned off by the settings button or a
+    // save, and the toggle must not claim otherwise.
+    if (Toggle* t = hapticToggle.get()) t->SetIsOnWithoutNotify(data->haptic);
 }
 
 void UIManager::MusicSliderValueChanged() {
@@ -514,6 +517,8 @@ void UIManager::HapticToggle() {
     GameDatas* data = Data();
     if (!data) return;
     data->haptic = !data->haptic;
+    // A press flips the toggle and the setting together; one flipped by code is put right here.
+    if (Toggle* t = hapticToggle.get()) t->SetIsOnWithoutNotify(data->haptic);
     GameManager* gm = _gameManager.get();
     if (MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr) noise->PlaySFX(43);
     Platform::haptics().SetActive(data->haptic);

@@ -5,11 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputWorld.h"
 #include "engine/present/SyntheticEvents.h"
+#include "engine/present/UiRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/MediaBytes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UIRect.h"
 
 using namespace engine;
@@ -147,6 +149,55 @@ TEST_F(UiRendererTest, ALabelShowsItsTextAndAnInvisibleGroupDrawsNothing) {
     const Screenshot& s = Frame();
     EXPECT_EQ(Lit(s, title), 0);
     EXPECT_EQ(Lit(s, RectOf("Play")), 0);
+}
+
+// White text on a white sky: only its dark outline shows it, a label that turns the outline off
+// leaves the sky as it was, and one on a plate shows the plate.
+TEST_F(UiRendererTest, ALabelIsOutlinedSoItReadsOnAPaleBackgroundUnlessItTurnsTheOutlineOff) {
+    ShowImage("Sky", R"("color": "#ffffff")");
+    ASSERT_TRUE(tw.LoadJson(R"({"objects": [{"name": "Level", "components": [
+        {"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+          "anchoredPosition": [100, 100], "sizeDelta": [900, 900]}},
+        {"type": "Label", "fields": {"text": "LEVEL", "fontSize": 200, "alignment": "MiddleCenter"}}]}]})"))
+        << tw.log().Text();
+    auto dark = [&](const Screenshot& s) {
+        int n = 0;
+        for (int y = static_cast<int>(picture_.y); y < static_cast<int>(picture_.yMax()); ++y)
+            for (int x = static_cast<int>(picture_.x); x < static_cast<int>(picture_.xMax()); ++x) {
+                Rgb c = PixelAt(s, x, y);
+                n += c.r + c.g + c.b < 200;
+            }
+        return n;
+    };
+    Label& label = *tw.Find("Level")->GetComponent<Label>();
+    const int outlined = dark(Frame());
+    EXPECT_GT(outlined, 100) << "outlined by default";
+    label.outline = false;
+    EXPECT_EQ(dark(Frame()), 0);
+    // A plate asked for goes behind the whole line, well past the letters' rims.
+    label.backing = Color::black();
+    EXPECT_GT(dark(Frame()), 4 * outlined);
+}
+
+// The button darkens while the pointer holds it down over it, lets up when the pointer slides off
+// (a release there would not press it) and is pressed when let go over it.
+TEST_F(UiRendererTest, AButtonHeldDownShowsDarkerUntilLetGo) {
+    const Rect r = RectOf("Play");
+    const Button& button = *tw.Find("Play")->GetComponent<Button>();
+    const Vector2 on = r.center(), off{r.xMax() + 20, r.center().y};
+    auto red = [&] { return PixelAt(Frame(), static_cast<int>(on.x), static_cast<int>(on.y)).r; };
+    SyntheticEvents::MouseButton(*display, on, 0, true);
+    EXPECT_NEAR(red(), 255 * UiRenderer::kPressedTint.r, 2);
+    EXPECT_TRUE(button.isPressed());
+    SyntheticEvents::MouseMove(*display, off);
+    EXPECT_EQ(red(), 255) << "slid off";
+    SyntheticEvents::MouseMove(*display, on);
+    EXPECT_LT(red(), 255) << "back on";
+    SyntheticEvents::MouseButton(*display, on, 0, false);
+    EXPECT_EQ(red(), 255);
+    EXPECT_FALSE(button.isPressed());
+    Frame();
+    EXPECT_FALSE(FlagUp()) << "let go over it: pressed";
 }
 
 TEST_F(UiRendererTest, ClosingTheWindowOrLosingFocusIsTold) {

@@ -8,9 +8,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIScreen.h"
 #include "game/GameTypes.h"
 #include "game/app/BackToMenu.h"
+#include "game/app/ExitScript.h"
 #include "game/app/MenuManager.h"
 #include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
@@ -124,6 +128,40 @@ TEST_F(ShippedShell, TheMenuSettingsGoToThePlayerDataAndNotificationsOffCancelsT
     EXPECT_TRUE(Platform::notifications().Scheduled().empty());
     ASSERT_TRUE(engine::UI::Click("NotificationButton"));
     EXPECT_EQ(Platform::notifications().Scheduled().size(), 10u);
+}
+
+// The back key's question stands on a card of its own, drawn under its text and both buttons, so
+// it reads apart from the menu seen through the shade.
+TEST_F(ShippedShell, TheQuitQuestionSitsOnAPanelWithItsButtons) {
+    ASSERT_TRUE(tw.LoadScene("Menu")) << tw.log().Text();
+    tw.Step();
+    ExitScript* exit = tw.Find<ExitScript>();
+    ASSERT_NE(exit, nullptr);
+    exit->OpenClosePanel();
+    engine::GameObject* panel = exit->exitPanel.get();
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    std::vector<engine::UIRect*> drawn;
+    engine::UIScreen::InDrawOrder(tw.world(), drawn);
+    auto rectOf = [&](const char* name) {
+        return panel->transform().Find(name)->gameObject().GetComponent<engine::UIRect>();
+    };
+    auto order = [&](const engine::UIRect* r) {
+        return std::find(drawn.begin(), drawn.end(), r) - drawn.begin();
+    };
+    const engine::UIRect* card = nullptr;
+    for (int i = 0; i < panel->transform().childCount() && !card; ++i) {
+        const engine::GameObject& child = panel->transform().GetChild(i)->gameObject();
+        const auto* image = child.GetComponent<engine::Image>();
+        if (image && image->color.a == 1) card = child.GetComponent<engine::UIRect>();
+    }
+    ASSERT_NE(card, nullptr) << "an opaque panel in the dialog";
+    const engine::Rect c = card->ScreenRect();
+    for (const char* part : {"Question", "YesButton", "NoButton"}) {
+        const engine::Rect r = rectOf(part)->ScreenRect();
+        EXPECT_TRUE(r.x >= c.x && r.y >= c.y && r.xMax() <= c.xMax() && r.yMax() <= c.yMax())
+            << part << " on it";
+        EXPECT_LT(order(card), order(rectOf(part))) << part << " over it";
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/level/LevelManagerSimple.h"
+#include "game/scenery/FpsDisplay.h"
 #include "game/ui/DamageIndicator.h"
 #include "game/ui/OptionLook.h"
 #include "game/ui/UIShow.h"
@@ -210,6 +211,19 @@ TEST_F(HudShown, StoppingTheNeedleSetsTheHitSpeed) {
         EXPECT_FALSE(Shown(hud->damageIndicatorStopButton)) << "a tap hides the button";
         EXPECT_FALSE(hud->damageIndicatorStopButton->interactable);
         EXPECT_TRUE(gm->zunoPlayerCanHit && gm->opponetCanHit);
+    }
+}
+
+// A frame-rate readout is for the F1 overlay, not for a player's screen.
+TEST_F(HudShown, NoShippedLevelShowsAFrameRate) {
+    const auto folder = std::filesystem::path(ZUNO_SOURCE_DIR) / "content/Resources/Levels";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().stem().string();
+        if (name.rfind("Level", 0) != 0 || entry.path().extension() != ".json") continue;
+        engine::GameObject* level = tw.Instantiate("Levels/" + name);
+        ASSERT_NE(level, nullptr) << name;
+        EXPECT_TRUE(level->GetComponentsInChildren<FpsDisplay>(true).empty()) << name;
+        tw.world().DestroyImmediate(level);
     }
 }
 

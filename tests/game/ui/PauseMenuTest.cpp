@@ -65,6 +65,25 @@ TEST_F(PauseMenu, TheHapticsToggleClicksAndPulsesOnlyWhenTurnedOn) {
     }
 }
 
+// The toggle is authored on; it shows the setting as the pause finds it, and as a press leaves it.
+TEST_F(PauseMenu, TheHapticsToggleShowsTheSettingAtEveryPause) {
+    StartLevel();
+    UIManager* hud = Hud();
+    for (bool stored : {false, true}) {
+        Data().haptic = stored;
+        hud->Pause();
+        EXPECT_EQ(hud->hapticToggle->isOn(), stored) << "opened with haptics " << stored;
+        ASSERT_TRUE(engine::UI::Click("ZunoPrefab/GameUI/PausePanel/Card/Haptics/Toggle"));
+        EXPECT_EQ(Data().haptic, !stored);
+        EXPECT_EQ(hud->hapticToggle->isOn(), !stored) << "after a press";
+        hud->Pause();
+    }
+    // Turned off elsewhere (the settings button) while the menu was closed.
+    Data().haptic = false;
+    hud->Pause();
+    EXPECT_FALSE(hud->hapticToggle->isOn());
+}
+
 TEST_F(PauseMenu, SettingsButtonsShowAndApplyTheStoredState) {
     StartLevel();
     engine::GameObject* go = engine::GameObject::Create("Settings");
