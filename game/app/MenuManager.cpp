@@ -30,8 +30,10 @@ void MenuManager::Reflect(engine::TypeBuilder<MenuManager>& t) {
 }
 
 void MenuManager::Start() {
+    // Started without the splash before it, the menu makes the root, as a level does.
+    root_ = ZunoPrefab::FindOrCreate();
     // The scene before closed behind the fade; the menu opens from it.
-    if (ZunoPrefab* root = engine::FindOnce(root_)) OpenOutsideLevel(*root);
+    if (ZunoPrefab* root = root_.get()) OpenOutsideLevel(*root);
     if (const GameDatas* data = ZunoPrefab::FindData(root_))
         engine::Platform::haptics().SetActive(data->haptic);
     Refresh();

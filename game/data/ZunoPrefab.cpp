@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
+#include "engine/content/Resources.h"
 #include "engine/core/World.h"
 #include "game/app/Black.h"
 #include "game/app/QualityManager.h"
@@ -27,6 +28,12 @@ void ZunoPrefab::Reflect(engine::TypeBuilder<ZunoPrefab>& t) {
 void ZunoPrefab::Awake() {
     engine::DontDestroyOnLoad(gameObject());
     vibrationController = GetComponent<VibrationController>();
+}
+
+ZunoPrefab* ZunoPrefab::FindOrCreate() {
+    if (ZunoPrefab* root = engine::FindObjectOfType<ZunoPrefab>()) return root;
+    engine::Instantiate(engine::Resources::Load("ZunoPrefab"));
+    return engine::FindObjectOfType<ZunoPrefab>();
 }
 
 GameDatas* ZunoPrefab::FindData(engine::Ref<ZunoPrefab>& root) {

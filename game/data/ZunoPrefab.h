@@ -35,6 +35,9 @@ public:
     // The player data through the root, for components that may wake before the root exists (the
     // level start creates it when the splash did not): the root is looked up until it is there.
     static GameDatas* FindData(engine::Ref<ZunoPrefab>& root);
+    // The scene's root, made from its template when the scene has none (a level or the menu started
+    // without the splash before it); null only when the template cannot be made.
+    static ZunoPrefab* FindOrCreate();
 
     static void Reflect(engine::TypeBuilder<ZunoPrefab>& t);
 };

@@ -149,8 +149,7 @@ void GameManager::LevelStart() {
     now_ = Platform::localClock().Now();
     SceneManager::For(world).UnloadUnusedAssets();
 
-    if (!FindObjectOfType<ZunoPrefab>()) Instantiate(Resources::Load("ZunoPrefab"));
-    _zunoPrefab = FindObjectOfType<ZunoPrefab>();
+    _zunoPrefab = ZunoPrefab::FindOrCreate();
     ZunoPrefab* root = _zunoPrefab.get();
     if (!root || !root->gameData || !root->gameConfig) {
         Log::Error("The level cannot start: no root object with player data and configuration");

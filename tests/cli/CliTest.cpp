@@ -921,6 +921,17 @@ TEST(Cli, AutoplayStartsAtTheSplashPassesTheMenuAndReportsEachLevel) {
         << "fresh data folders play the same, whatever the user id drawn";
 }
 
+// Started without the splash before it, the menu makes the root object, as a level does: its wallet
+// shows and its PLAY leads into the level.
+TEST(Cli, TheMenuWorksAsAStartScene) {
+    engine::test::TempDir data;
+    CliRun r = Cli("play --scene Menu --autoplay --levels 1 --seconds 60 --seed 3 --strict --content " +
+                   kContent + " --data-dir " + data.path().string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    ExpectInOrder(r.out, {"autoplay: the menu is shown", "autoplay: pressed PlayButton in the menu", "Yok",
+                          "autoplay: level 1 won", "autoplay: 1 levels ended, 1 won"});
+}
+
 TEST(Cli, AutoplayClearsTheShootingRangeTargetByTargetAndSaysSo) {
     engine::test::TempDir data;
     const std::string dir = " --content " + kContent + " --data-dir " + data.path().string();
