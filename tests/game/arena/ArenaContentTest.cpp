@@ -6,9 +6,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/SceneManager.h"
+#include "engine/input/InputSimulator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/packages/Shatter.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "game/data/GameConfig.h"
 #include "game/input/DragController.h"
 #include "game/ui/UIManager.h"
@@ -30,6 +32,30 @@ std::optional<Vector3> OnScreen(Vector3 point) {
     const Vector3 v = cam->WorldToViewportPoint(point);
     if (v.z <= 0 || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) return std::nullopt;
     return v;
+}
+
+// The hint says drag: a left-mouse drag (touch 0 in the window) across the screen steers the player.
+TEST_F(ArenaContent, AMouseDragSteersThePlayer) {
+    GameManager::levelToStart = 5;
+    gm = StartLevel();
+    ASSERT_NE(gm, nullptr);
+    tw.Step();
+    player = tw.Find<BombArena::Player>();
+    ASSERT_NE(player, nullptr);
+    const Vector3 before = player->transform().position();
+    InputSimulator input(tw.world());
+    // Down in the middle of the screen, then to the right of it, held there.
+    const Vector2 middle{Screen::width() / 2.0f, Screen::height() / 2.0f};
+    input.MoveMouse(middle);
+    input.PressMouse(0, middle);
+    tw.Step();
+    input.MoveMouse(middle + Vector2{200, 0});
+    tw.StepSeconds(1);
+    input.ReleaseMouse(0);
+    tw.Step();
+    EXPECT_TRUE(gm->_playerInput) << "the drag counts as the first steer";
+    EXPECT_GT(player->transform().position().x - before.x, 0.5f)
+        << "right on the screen is right on the court";
 }
 
 // A bomb knocked into a wall makes it wiggle; the others keep still.
