@@ -521,6 +521,11 @@ struct KeyValueStore::Impl {
 
     bool HasPending() const { return clearPending || !pending.empty(); }
 
+    // Whether a background commit has been started and has not yet finished.
+    bool Running() const {
+        return running.valid() && running.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    }
+
     // Waits for a background commit and settles it.
     KeyValueStore::SaveResult Wait() {
         if (!running.valid()) return {};
@@ -675,13 +680,11 @@ void KeyValueStore::SaveInBackground() {
 }
 
 void KeyValueStore::Poll() {
-    if (impl->running.valid() && impl->running.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-        impl->Wait();
+    if (!impl->Running()) impl->Wait();
 }
 
 bool KeyValueStore::saving() const {
-    return impl->running.valid() &&
-           impl->running.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    return impl->Running();
 }
 
 nlohmann::ordered_json KeyValueStore::ToJson() const {

@@ -154,25 +154,22 @@ void StartOperations::OnApplicationQuit() {
 }
 
 void StartOperations::Save() {
-    if (!gameData) return;
-    KeyValueStore& store = Platform::store();
-    store.SetString(kRecordKey, Stored());
-    store.Save();
+    if (PutRecord()) Platform::store().Save();
 }
 
 void StartOperations::SaveProgress() {
-    if (!gameData) return;
-    KeyValueStore& store = Platform::store();
-    store.SetString(kRecordKey, Stored());
-    store.SaveInBackground();
+    if (PutRecord()) Platform::store().SaveInBackground();
 }
 
-std::string StartOperations::Stored() const {
-    if (!keepStoredProgress) return ToJson(*gameData);
+bool StartOperations::PutRecord() const {
+    if (!gameData) return false;
     GameDatas kept = *gameData;
-    kept.levelInd = loadedLevelInd_;
-    kept.randomizeLevel = loadedRandomizeLevel_;
-    return ToJson(kept);
+    if (keepStoredProgress) {
+        kept.levelInd = loadedLevelInd_;
+        kept.randomizeLevel = loadedRandomizeLevel_;
+    }
+    Platform::store().SetString(kRecordKey, ToJson(kept));
+    return true;
 }
 
 } // namespace game

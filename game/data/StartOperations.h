@@ -45,8 +45,8 @@ private:
     // Keeps a text that could not be read; sets where to its key, or to why it was not kept.
     bool KeepUnreadable(const std::string& text, std::string& where) const;
     void Save();
-    // The record as the store keeps it.
-    std::string Stored() const;
+    // Puts the record in the store, as it is to be kept; false without a record.
+    bool PutRecord() const;
 
     // The progress as it was loaded, for a run that keeps it.
     int loadedLevelInd_ = 1;
