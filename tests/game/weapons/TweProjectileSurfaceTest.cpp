@@ -32,6 +32,12 @@ struct SurfaceRange : WeaponRange {
         probe.tw.Step(frames);
         return probe.Flying().at(0)->transform().position().z;
     }
+    // Rounds bounce off crates, at most `times` times each.
+    void Bouncing(int times) {
+        weapon->bounce = true;
+        weapon->bounces = times;
+        weapon->bounceTags = {"Crate"};
+    }
     // A crate 1.5 deep whose near face is at z = face.
     TweEnemyStatConrol* Crate(const char* name, float face, float facing = 1) {
         GameObject* crate = Wall(name, "Crate", {0, 0, facing * (face + 0.75f)}, {2, 2, 1.5f});
@@ -91,9 +97,7 @@ TEST(ProjectileSurfaces, ARoundBouncesOffAWallWhateverTheGapAFrameEndsAt) {
     for (const Gap& g : kGaps) {
         SCOPED_TRACE(g.name);
         SurfaceRange f;
-        f.weapon->bounce = true;
-        f.weapon->bounces = 1;
-        f.weapon->bounceTags = {"Crate"};
+        f.Bouncing(1);
         const float face = end + kRadius + g.gap;
         TweEnemyStatConrol* crate = f.Crate("Wall", face);
         f.Fire();
@@ -113,9 +117,7 @@ TEST(ProjectileSurfaces, ARoundBouncingBetweenTwoWallsStaysBetweenThem) {
     for (const Gap& g : kGaps) {
         SCOPED_TRACE(g.name);
         SurfaceRange f;
-        f.weapon->bounce = true;
-        f.weapon->bounces = 1000;
-        f.weapon->bounceTags = {"Crate"};
+        f.Bouncing(1000);
         const float face = end + kRadius + g.gap;
         TweEnemyStatConrol* front = f.Crate("Front", face);
         TweEnemyStatConrol* back = f.Crate("Back", face, -1);
