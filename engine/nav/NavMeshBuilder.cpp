@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
@@ -51,6 +52,7 @@ template <class T, void (*Free)(T*)> struct Owned {
     ~Owned() {
         if (p) Free(p);
     }
+    Owned(Owned&& other) noexcept : p(std::exchange(other.p, nullptr)) {}
     Owned(const Owned&) = delete;
     Owned& operator=(const Owned&) = delete;
     T& operator*() const { return *p; }
@@ -65,17 +67,20 @@ constexpr long long kMaxCells = 8ll * 1024 * 1024;
 
 } // namespace
 
-std::unique_ptr<DetourMesh> NavMeshBuilder::Build(const NavBuildInput& in, std::string& error) {
-    const int vertexCount = static_cast<int>(in.vertices.size() / 3);
-    const int triangleCount = static_cast<int>(in.triangles.size() / 3);
-    if (triangleCount == 0) {
-        error = "no walkable area (there is no geometry)";
-        return nullptr;
-    }
+namespace {
+
+using Heightfield = Owned<rcHeightfield, rcFreeHeightField>;
+using CompactHeightfield = Owned<rcCompactHeightfield, rcFreeCompactHeightfield>;
+using ContourSet = Owned<rcContourSet, rcFreeContourSet>;
+using PolyMesh = Owned<rcPolyMesh, rcFreePolyMesh>;
+using PolyMeshDetail = Owned<rcPolyMeshDetail, rcFreePolyMeshDetail>;
+
+// Cell sizes from the agent, the grid over the geometry's bounds; false with a reason when the grid
+// would be too large or too tall for the cells.
+bool Configure(const NavBuildInput& in, rcConfig& cfg, std::string& error) {
     const float cs = in.voxelSize > 0 ? in.voxelSize : in.agentRadius / 3;
     const float ch = cs * 0.5f;
-
-    rcConfig cfg{};
+    cfg = rcConfig{};
     cfg.cs = cs;
     cfg.ch = ch;
     cfg.walkableSlopeAngle = std::clamp(in.agentMaxSlope, 0.0f, 89.9f);
@@ -90,7 +95,7 @@ std::unique_ptr<DetourMesh> NavMeshBuilder::Build(const NavBuildInput& in, std::
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = cs * 6;
     cfg.detailSampleMaxError = ch;
-    rcCalcBounds(in.vertices.data(), vertexCount, cfg.bmin, cfg.bmax);
+    rcCalcBounds(in.vertices.data(), static_cast<int>(in.vertices.size() / 3), cfg.bmin, cfg.bmax);
     // Recast rounds walkable tops up to the next cell. With the cells lined up on world heights
     // (and nudged a hair upward) a floor authored at a multiple of the cell height, such as 0,
     // comes out at its own height rather than a cell above it.
@@ -102,87 +107,124 @@ std::unique_ptr<DetourMesh> NavMeshBuilder::Build(const NavBuildInput& in, std::
         std::snprintf(buf, sizeof buf, "the area is too large for a voxel size of %g (%d x %d cells)", cs,
                       cfg.width, cfg.height);
         error = std::string(buf) + "; raise voxelSize or split the surface";
-        return nullptr;
+        return false;
     }
     if ((cfg.bmax[1] - cfg.bmin[1]) / ch >= RC_SPAN_MAX_HEIGHT) {
         char buf[96];
         std::snprintf(buf, sizeof buf, "the geometry is too tall for a voxel size of %g", cs);
         error = buf;
-        return nullptr;
+        return false;
+    }
+    return true;
+}
+
+// One Recast stage after another; the first that gives up names itself in the error.
+class Stages {
+public:
+    Stages(const NavBuildInput& in, const rcConfig& cfg, std::string& error)
+        : in_(in), cfg_(cfg), error_(error) {}
+
+    // The walkable voxels: triangles rasterised, low obstacles and ledges filtered, obstacles cut
+    // out, eroded by the agent's radius and split into regions.
+    CompactHeightfield Voxelise() {
+        const int vertexCount = static_cast<int>(in_.vertices.size() / 3);
+        const int triangleCount = static_cast<int>(in_.triangles.size() / 3);
+        Heightfield solid(rcAllocHeightfield());
+        if (!solid || !rcCreateHeightfield(&ctx_, *solid, cfg_.width, cfg_.height, cfg_.bmin, cfg_.bmax,
+                                           cfg_.cs, cfg_.ch))
+            return Fail<CompactHeightfield>("make the height field");
+        std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), RC_NULL_AREA);
+        rcMarkWalkableTriangles(&ctx_, cfg_.walkableSlopeAngle, in_.vertices.data(), vertexCount,
+                                in_.triangles.data(), triangleCount, areas.data());
+        if (!rcRasterizeTriangles(&ctx_, in_.vertices.data(), vertexCount, in_.triangles.data(), areas.data(),
+                                  triangleCount, *solid, cfg_.walkableClimb))
+            return Fail<CompactHeightfield>("rasterise the geometry");
+        rcFilterLowHangingWalkableObstacles(&ctx_, cfg_.walkableClimb, *solid);
+        rcFilterLedgeSpans(&ctx_, cfg_.walkableHeight, cfg_.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx_, cfg_.walkableHeight, *solid);
+
+        CompactHeightfield chf(rcAllocCompactHeightfield());
+        if (!chf || !rcBuildCompactHeightfield(&ctx_, cfg_.walkableHeight, cfg_.walkableClimb, *solid, *chf))
+            return Fail<CompactHeightfield>("compact the height field");
+        // Holes are cut before erosion, so agents keep their radius away from obstacles too.
+        for (const auto& o : in_.obstacles)
+            rcMarkConvexPolyArea(&ctx_, o.outline.data(), static_cast<int>(o.outline.size() / 3), o.minY,
+                                 o.maxY, RC_NULL_AREA, *chf);
+        if (!rcErodeWalkableArea(&ctx_, cfg_.walkableRadius, *chf))
+            return Fail<CompactHeightfield>("erode the walkable area");
+        if (!rcBuildDistanceField(&ctx_, *chf)) return Fail<CompactHeightfield>("build the distance field");
+        if (!rcBuildRegions(&ctx_, *chf, 0, cfg_.minRegionArea, cfg_.mergeRegionArea))
+            return Fail<CompactHeightfield>("build regions");
+        return chf;
     }
 
-    BuildContext ctx;
-    auto fail = [&](const char* step) -> std::unique_ptr<DetourMesh> {
-        error = std::string("Recast could not ") + step;
-        if (!ctx.errors.empty()) error += " (" + ctx.errors + ")";
-        return nullptr;
-    };
-
-    Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cs, ch))
-        return fail("make the height field");
-    std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), RC_NULL_AREA);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.vertices.data(), vertexCount,
-                            in.triangles.data(), triangleCount, areas.data());
-    if (!rcRasterizeTriangles(&ctx, in.vertices.data(), vertexCount, in.triangles.data(), areas.data(),
-                              triangleCount, *solid, cfg.walkableClimb))
-        return fail("rasterise the geometry");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-        return fail("compact the height field");
-    // Holes are cut before erosion, so agents keep their radius away from obstacles too.
-    for (const auto& o : in.obstacles)
-        rcMarkConvexPolyArea(&ctx, o.outline.data(), static_cast<int>(o.outline.size() / 3), o.minY, o.maxY,
-                             RC_NULL_AREA, *chf);
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erode the walkable area");
-    if (!rcBuildDistanceField(&ctx, *chf)) return fail("build the distance field");
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("build regions");
-
-    Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-        return fail("trace contours");
-    Owned<rcPolyMesh, rcFreePolyMesh> poly(rcAllocPolyMesh());
-    if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return fail("build polygons");
-    if (poly->npolys == 0) {
-        error = "no walkable area (every box and polygon is too steep, too narrow for the agent or "
-                "covered by obstacles)";
-        return nullptr;
+    // The regions' outlines as polygons, walkable ones flagged for queries.
+    PolyMesh Polygons(rcCompactHeightfield& chf) {
+        ContourSet contours(rcAllocContourSet());
+        if (!contours ||
+            !rcBuildContours(&ctx_, chf, cfg_.maxSimplificationError, cfg_.maxEdgeLen, *contours))
+            return Fail<PolyMesh>("trace contours");
+        PolyMesh poly(rcAllocPolyMesh());
+        if (!poly || !rcBuildPolyMesh(&ctx_, *contours, cfg_.maxVertsPerPoly, *poly))
+            return Fail<PolyMesh>("build polygons");
+        if (poly->npolys == 0) {
+            error_ = "no walkable area (every box and polygon is too steep, too narrow for the agent or "
+                     "covered by obstacles)";
+            return PolyMesh(nullptr);
+        }
+        for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+        return poly;
     }
-    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    if (!detail ||
-        !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
-        return fail("build the detail mesh");
-    for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
+    PolyMeshDetail Detail(const rcPolyMesh& poly, const rcCompactHeightfield& chf) {
+        PolyMeshDetail detail(rcAllocPolyMeshDetail());
+        if (!detail || !rcBuildPolyMeshDetail(&ctx_, poly, chf, cfg_.detailSampleDist,
+                                              cfg_.detailSampleMaxError, *detail))
+            return Fail<PolyMeshDetail>("build the detail mesh");
+        return detail;
+    }
+
+private:
+    template <class T> T Fail(const char* step) {
+        error_ = std::string("Recast could not ") + step;
+        if (!ctx_.errors.empty()) error_ += " (" + ctx_.errors + ")";
+        return T(nullptr);
+    }
+
+    const NavBuildInput& in_;
+    const rcConfig& cfg_;
+    std::string& error_;
+    BuildContext ctx_;
+};
+
+// Bakes Recast's polygons into a Detour mesh with a query object for the agents.
+std::unique_ptr<DetourMesh> Bake(const NavBuildInput& in, const rcConfig& cfg, const rcPolyMesh& poly,
+                                 const rcPolyMeshDetail& detail, std::string& error) {
     dtNavMeshCreateParams params{};
-    params.verts = poly->verts;
-    params.vertCount = poly->nverts;
-    params.polys = poly->polys;
-    params.polyAreas = poly->areas;
-    params.polyFlags = poly->flags;
-    params.polyCount = poly->npolys;
-    params.nvp = poly->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
+    params.verts = poly.verts;
+    params.vertCount = poly.nverts;
+    params.polys = poly.polys;
+    params.polyAreas = poly.areas;
+    params.polyFlags = poly.flags;
+    params.polyCount = poly.npolys;
+    params.nvp = poly.nvp;
+    params.detailMeshes = detail.meshes;
+    params.detailVerts = detail.verts;
+    params.detailVertsCount = detail.nverts;
+    params.detailTris = detail.tris;
+    params.detailTriCount = detail.ntris;
     params.walkableHeight = in.agentHeight;
     params.walkableRadius = in.agentRadius;
     params.walkableClimb = in.agentMaxClimb;
-    rcVcopy(params.bmin, poly->bmin);
-    rcVcopy(params.bmax, poly->bmax);
-    params.cs = cs;
-    params.ch = ch;
+    rcVcopy(params.bmin, poly.bmin);
+    rcVcopy(params.bmax, poly.bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
-        error = "Detour could not take the polygons (" + std::to_string(poly->nverts) +
+        error = "Detour could not take the polygons (" + std::to_string(poly.nverts) +
                 " vertices; at most 65535 fit in one mesh)";
         return nullptr;
     }
@@ -201,8 +243,27 @@ std::unique_ptr<DetourMesh> NavMeshBuilder::Build(const NavBuildInput& in, std::
         return nullptr;
     }
     Vector3 extents{in.agentRadius * 2, in.agentHeight, in.agentRadius * 2};
-    return std::make_unique<DetourMesh>(mesh, query, FromDt(poly->bmin), FromDt(poly->bmax), extents,
-                                        poly->npolys);
+    return std::make_unique<DetourMesh>(mesh, query, FromDt(poly.bmin), FromDt(poly.bmax), extents,
+                                        poly.npolys);
+}
+
+} // namespace
+
+std::unique_ptr<DetourMesh> NavMeshBuilder::Build(const NavBuildInput& in, std::string& error) {
+    if (in.triangles.size() < 3) {
+        error = "no walkable area (there is no geometry)";
+        return nullptr;
+    }
+    rcConfig cfg;
+    if (!Configure(in, cfg, error)) return nullptr;
+    Stages stages(in, cfg, error);
+    CompactHeightfield chf = stages.Voxelise();
+    if (!chf) return nullptr;
+    PolyMesh poly = stages.Polygons(*chf);
+    if (!poly) return nullptr;
+    PolyMeshDetail detail = stages.Detail(*poly, *chf);
+    if (!detail) return nullptr;
+    return Bake(in, cfg, *poly, *detail, error);
 }
 
 } // namespace engine
