@@ -94,6 +94,12 @@ private:
     using NameMap = std::unordered_map<std::string, int, StringHash, std::equal_to<>>;
 
     int ChannelFor(const std::string& path, ClipProperty property);
+    // The stages of building a loaded controller: names first, then each layer's states and
+    // transitions against them.
+    void IndexParameters(ReadContext& ctx);
+    NameMap IndexClips(ReadContext& ctx);
+    void BuildLayer(const AnimatorLayer& src, size_t index, const NameMap& clipIndex, ReadContext& ctx);
+    void BuildState(const AnimatorState& src, State& state, const NameMap& clipIndex, ReadContext& ctx);
     bool BuildTransition(const AnimatorTransition& src, const NameMap& states, Transition& out,
                          ReadContext& ctx) const;
 
