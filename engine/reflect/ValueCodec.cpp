@@ -53,6 +53,14 @@ Json WriteRecordFields(const TypeInfo& type, const void* object, WriteContext& c
     return out;
 }
 
+std::string ReferenceId(const Json& j) {
+    if (!j.is_object()) return {};
+    auto it = j.find("ref");
+    if (it == j.end() || !it->is_string()) return {};
+    const std::string& ref = it->get_ref<const std::string&>();
+    return ref.size() >= 2 && ref[0] == '#' ? ref.substr(1) : std::string();
+}
+
 Json FloatToJson(float value) {
     if (!std::isfinite(value)) return nullptr;
     char buf[32];

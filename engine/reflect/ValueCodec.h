@@ -91,6 +91,105 @@ template <class T> std::string OutOfRange(const Json& j) {
     return "the number " + j.dump() + " is out of range: it must be from " + limits;
 }
 
+// The "#id" of a {"ref": "#id"} object, or empty when j is not one.
+std::string ReferenceId(const Json& j);
+
+template <class T> void ReadEnum(const Json& j, T& out, ReadContext& ctx) {
+    if (j.is_string()) {
+        if (const auto* names = TypeRegistry::FindEnum(typeid(T))) {
+            for (const auto& [name, value] : *names)
+                if (name == j.get_ref<const std::string&>()) {
+                    out = static_cast<T>(value);
+                    return;
+                }
+        }
+        return ctx.Error("unknown value " + j.dump() + " for the enumeration " + DemangledName(typeid(T)));
+    }
+    std::underlying_type_t<T> raw{};
+    size_t before = ctx.errors().size();
+    ReadValue(j, raw, ctx);
+    if (ctx.errors().size() == before) out = static_cast<T>(raw);
+}
+
+template <class T> void ReadInteger(const Json& j, T& out, ReadContext& ctx) {
+    if (j.is_number_integer()) {
+        if constexpr (std::is_signed_v<T>) {
+            if (j.is_number_unsigned() &&
+                j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                return ctx.Error(OutOfRange<T>(j));
+            int64_t v = j.get<int64_t>();
+            if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+                return ctx.Error(OutOfRange<T>(j));
+            out = static_cast<T>(v);
+        } else {
+            if (!j.is_number_unsigned()) return ctx.Error("expected a number of at least 0, got " + j.dump());
+            uint64_t v = j.get<uint64_t>();
+            if (v > std::numeric_limits<T>::max()) return ctx.Error(OutOfRange<T>(j));
+            out = static_cast<T>(v);
+        }
+    } else if (j.is_number_float()) {
+        double d = j.get<double>();
+        // max() + 1 as a double is exact, while max() itself may round up past the range.
+        if (std::floor(d) != d || d < static_cast<double>(std::numeric_limits<T>::min()) ||
+            d >= static_cast<double>(std::numeric_limits<T>::max()) + 1.0)
+            return ctx.Expected("a whole number", j);
+        out = static_cast<T>(d);
+    } else {
+        ctx.Expected("a whole number", j);
+    }
+}
+
+// A scene object reference, resolved once the whole scene has loaded.
+template <class T> void ReadObjectReference(const Json& j, T& out, ReadContext& ctx) {
+    using U = typename T::element_type;
+    out.reset();
+    if (j.is_null()) return;
+    if (!ctx.allowReferences) return ctx.Error("references to scene objects cannot be stored here");
+    std::string id = ReferenceId(j);
+    if (id.empty()) return ctx.Expected("a reference {\"ref\": \"#id\"} or null", j);
+    T* slot = &out;
+    ctx.AddReference(id, [slot](Object* target) {
+        Object* ok = nullptr;
+        std::string err = CheckReferenceTarget(target, typeid(U), ok);
+        if (err.empty()) *slot = T(dynamic_cast<U*>(ok));
+        return err;
+    });
+}
+
+// An asset by path, or a record shared by reference: defined inline (optionally with "$id"), or
+// {"ref": "#id"}.
+template <class T> void ReadShared(const Json& j, T& out, ReadContext& ctx) {
+    using U = typename T::element_type;
+    if (j.is_null()) {
+        out.reset();
+        return;
+    }
+    if constexpr (std::is_base_of_v<Asset, U>) {
+        if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string())
+            return ctx.Expected("an asset {\"asset\": \"path\"} or null", j);
+        auto asset = LoadAssetFor(j["asset"].get<std::string>(), TypeOf<U>(), ctx);
+        if (asset) out = std::dynamic_pointer_cast<U>(asset);
+    } else {
+        if (j.is_object() && j.contains("ref")) {
+            std::string id = ReferenceId(j);
+            if (id.empty()) return ctx.Expected("a reference {\"ref\": \"#id\"}", j);
+            T* slot = &out;
+            ctx.AddSharedReference(id, [slot](const std::shared_ptr<void>& record, const TypeInfo& type) {
+                if (!type.IsA(TypeOf<U>())) return "'" + type.name + "' is not a " + TypeOf<U>().name;
+                *slot = std::static_pointer_cast<U>(record);
+                return std::string();
+            });
+            return;
+        }
+        if (!j.is_object()) return ctx.Expected("an object", j);
+        auto record = out ? out : std::make_shared<U>();
+        ReadRecordFields(TypeOf<U>(), record.get(), j, ctx);
+        out = record;
+        if (j.contains("$id") && j["$id"].is_string())
+            ctx.DefineShared(j["$id"].get<std::string>(), out, TypeOf<U>());
+    }
+}
+
 template <class T> void ReadValue(const Json& j, T& out, ReadContext& ctx) {
     if constexpr (HasJsonCodec<T>) {
         JsonCodec<T>::Read(j, out, ctx);
@@ -98,49 +197,9 @@ template <class T> void ReadValue(const Json& j, T& out, ReadContext& ctx) {
         if (!j.is_boolean()) return ctx.Expected("true or false", j);
         out = j.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
-        using U = std::underlying_type_t<T>;
-        if (j.is_string()) {
-            if (const auto* names = TypeRegistry::FindEnum(typeid(T))) {
-                for (const auto& [name, value] : *names)
-                    if (name == j.get_ref<const std::string&>()) {
-                        out = static_cast<T>(value);
-                        return;
-                    }
-            }
-            return ctx.Error("unknown value " + j.dump() + " for the enumeration " +
-                             DemangledName(typeid(T)));
-        }
-        U raw{};
-        size_t before = ctx.errors().size();
-        ReadValue(j, raw, ctx);
-        if (ctx.errors().size() == before) out = static_cast<T>(raw);
+        ReadEnum(j, out, ctx);
     } else if constexpr (std::is_integral_v<T>) {
-        if (j.is_number_integer()) {
-            if constexpr (std::is_signed_v<T>) {
-                if (j.is_number_unsigned() &&
-                    j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max()))
-                    return ctx.Error(OutOfRange<T>(j));
-                int64_t v = j.get<int64_t>();
-                if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
-                    return ctx.Error(OutOfRange<T>(j));
-                out = static_cast<T>(v);
-            } else {
-                if (!j.is_number_unsigned())
-                    return ctx.Error("expected a number of at least 0, got " + j.dump());
-                uint64_t v = j.get<uint64_t>();
-                if (v > std::numeric_limits<T>::max()) return ctx.Error(OutOfRange<T>(j));
-                out = static_cast<T>(v);
-            }
-        } else if (j.is_number_float()) {
-            double d = j.get<double>();
-            // max() + 1 as a double is exact, while max() itself may round up past the range.
-            if (std::floor(d) != d || d < static_cast<double>(std::numeric_limits<T>::min()) ||
-                d >= static_cast<double>(std::numeric_limits<T>::max()) + 1.0)
-                return ctx.Expected("a whole number", j);
-            out = static_cast<T>(d);
-        } else {
-            ctx.Expected("a whole number", j);
-        }
+        ReadInteger(j, out, ctx);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return ctx.Expected("a number", j);
         // Infinity would be saved as null, which no longer reads back.
@@ -167,55 +226,9 @@ template <class T> void ReadValue(const Json& j, T& out, ReadContext& ctx) {
             ReadValue(j[i], out[i], ctx);
         }
     } else if constexpr (IsRef<T>::value) {
-        using U = typename T::element_type;
-        out.reset();
-        if (j.is_null()) return;
-        if (!ctx.allowReferences) return ctx.Error("references to scene objects cannot be stored here");
-        if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() ||
-            j["ref"].get_ref<const std::string&>().size() < 2 ||
-            j["ref"].get_ref<const std::string&>()[0] != '#')
-            return ctx.Expected("a reference {\"ref\": \"#id\"} or null", j);
-        T* slot = &out;
-        ctx.AddReference(j["ref"].get<std::string>().substr(1), [slot](Object* target) {
-            Object* ok = nullptr;
-            std::string err = CheckReferenceTarget(target, typeid(U), ok);
-            if (err.empty()) *slot = T(dynamic_cast<U*>(ok));
-            return err;
-        });
+        ReadObjectReference(j, out, ctx);
     } else if constexpr (IsSharedPtr<T>::value) {
-        using U = typename T::element_type;
-        if (j.is_null()) {
-            out.reset();
-            return;
-        }
-        if constexpr (std::is_base_of_v<Asset, U>) {
-            if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string())
-                return ctx.Expected("an asset {\"asset\": \"path\"} or null", j);
-            auto asset = LoadAssetFor(j["asset"].get<std::string>(), TypeOf<U>(), ctx);
-            if (asset) out = std::dynamic_pointer_cast<U>(asset);
-        } else {
-            // A record shared by reference: defined inline (optionally with "$id"), or {"ref": "#id"}.
-            if (j.is_object() && j.contains("ref")) {
-                if (!j["ref"].is_string() || j["ref"].get_ref<const std::string&>().size() < 2 ||
-                    j["ref"].get_ref<const std::string&>()[0] != '#')
-                    return ctx.Expected("a reference {\"ref\": \"#id\"}", j);
-                T* slot = &out;
-                ctx.AddSharedReference(j["ref"].get<std::string>().substr(1),
-                                       [slot](const std::shared_ptr<void>& record, const TypeInfo& type) {
-                                           if (!type.IsA(TypeOf<U>()))
-                                               return "'" + type.name + "' is not a " + TypeOf<U>().name;
-                                           *slot = std::static_pointer_cast<U>(record);
-                                           return std::string();
-                                       });
-                return;
-            }
-            if (!j.is_object()) return ctx.Expected("an object", j);
-            auto record = out ? out : std::make_shared<U>();
-            ReadRecordFields(TypeOf<U>(), record.get(), j, ctx);
-            out = record;
-            if (j.contains("$id") && j["$id"].is_string())
-                ctx.DefineShared(j["$id"].get<std::string>(), out, TypeOf<U>());
-        }
+        ReadShared(j, out, ctx);
     } else if constexpr (Reflected<T>) {
         if (!j.is_object()) return ctx.Expected("an object", j);
         ReadRecordFields(TypeOf<T>(), &out, j, ctx);

@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "game/level/GameManager.h"
+#include "game/player/ZunoPlayerController.h"
 
 namespace game {
 

@@ -11,9 +11,10 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 #include "game/level/CamSetup.h"
-#include "game/player/ZunoPlayerController.h"
 
 namespace game {
+
+class ZunoPlayerController;
 
 // The follow camera rig. It orbits a pivot kept on the player, chases the pose behind and above it
 // with a damped node that carries the camera, keeps the player inside a window of the screen and
