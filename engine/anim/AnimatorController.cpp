@@ -47,10 +47,6 @@ int AnimatorController::FindLayer(std::string_view name) const {
     return -1;
 }
 
-void AnimatorController::WarnOnce(const std::string& key, std::string_view message) const {
-    if (warned_.insert(key).second) Log::Warning(message);
-}
-
 int AnimatorController::ChannelFor(const std::string& path, ClipProperty property) {
     int target = -1;
     for (size_t i = 0; i < targets_.size(); ++i)

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorLayer.h"
 #include "engine/anim/AnimatorParameter.h"
 #include "engine/content/Asset.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeIdentity.h"
 
 namespace engine {
@@ -84,7 +84,7 @@ public:
     int FindLayer(std::string_view name) const;
 
     // Logs a warning the first time a key is met, so a wrong name in a loop warns once.
-    void WarnOnce(const std::string& key, std::string_view message) const;
+    void WarnOnce(const std::string& key, std::string_view message) const { warnings_.Warn(key, message); }
 
 private:
     struct StringHash {
@@ -110,7 +110,7 @@ private:
     NameMap parameterIndex_;
     std::vector<NameMap> stateIndex_;
     bool isBuilt_ = false;
-    mutable std::unordered_set<std::string> warned_;
+    mutable engine::WarnOnce warnings_;
 };
 
 } // namespace engine

@@ -14,8 +14,7 @@ bool EventRelay::HasSignal(std::string_view signal) const {
 
 void EventRelay::Relay(std::string_view signal) {
     if (!HasSignal(signal)) {
-        if (warned_.emplace(signal).second)
-            Log::Warning("The relay on '" + name() + "' has no signal '" + std::string(signal) + "'");
+        warnings_.Warn(signal, "The relay on '" + name() + "' has no signal '" + std::string(signal) + "'");
         return;
     }
     // Copied: a call may change this relay's bindings or destroy it.

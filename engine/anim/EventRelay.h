@@ -2,11 +2,11 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/anim/SignalBinding.h"
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeIdentity.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ public:
     static void Reflect(TypeBuilder<EventRelay>& t);
 
 private:
-    std::unordered_set<std::string> warned_;
+    WarnOnce warnings_;
 };
 
 } // namespace engine

@@ -207,8 +207,7 @@ void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 posit
     if (!world) return;
     AudioWorld& audio = AudioWorld::For(*world);
     if (!clip) {
-        if (audio.FirstWarning("PlayClipAtPoint"))
-            Log::Warning("AudioSource.PlayClipAtPoint without a clip plays nothing");
+        audio.warnings().Warn("AudioSource.PlayClipAtPoint without a clip plays nothing");
         return;
     }
     GameObject* go = world->CreateGameObject("One shot audio");

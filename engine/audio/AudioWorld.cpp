@@ -44,12 +44,6 @@ void AudioWorld::AddTemporary(AudioSource& source) {
     temporaries_.emplace_back(&source);
 }
 
-bool AudioWorld::FirstWarning(std::string_view key) {
-    if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return false;
-    warned_.emplace_back(key);
-    return true;
-}
-
 void AudioWorld::Track(AudioSource& source) {
     Ref<AudioSource> ref(&source);
     if (std::find(playing_.begin(), playing_.end(), ref) == playing_.end()) playing_.push_back(ref);

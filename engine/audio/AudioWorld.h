@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioPlay.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
@@ -44,7 +45,8 @@ public:
     const AudioMixer& mixer() const { return mixer_; }
 
     // True the first time only, so a repeated mistake is reported once.
-    bool FirstWarning(std::string_view key);
+    // Warnings of sounds that cannot play, once a run each; the game's sound tables use it too.
+    WarnOnce& warnings() { return warnings_; }
 
     static constexpr SystemId kId = SystemId::Audio;
     static constexpr PhaseSet kPhases = PhaseBit(FramePhase::EndOfFrame) | PhaseBit(FramePhase::Present);
@@ -66,7 +68,7 @@ private:
     std::vector<Ref<AudioSource>> playing_;
     std::vector<MixVoice> voices_;
     AudioMixer mixer_;
-    std::vector<std::string> warned_;
+    WarnOnce warnings_;
 };
 
 } // namespace engine

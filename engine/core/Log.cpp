@@ -26,6 +26,14 @@ const char* ToString(LogLevel level) {
     return NameOf(level, "info");
 }
 
+bool WarnOnce::Warn(std::string_view key, std::string_view message) {
+    auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
+    if (it != keys_.end() && *it == key) return false;
+    keys_.emplace(it, key);
+    Log::Warning(message);
+    return true;
+}
+
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     LogEntry entry{level, std::string(message), 0, 0};

@@ -44,6 +44,19 @@ public:
     static void SetStamp(StampFn fn);
 };
 
+// The warnings a holder has given: a wrong name met every frame warns once per holder (a relay, a
+// controller, the input or audio world), not once a frame.
+class WarnOnce {
+public:
+    // Logs the warning the first time its key comes; true when it did.
+    bool Warn(std::string_view key, std::string_view message);
+    bool Warn(std::string_view message) { return Warn(message, message); }
+    void Clear() { keys_.clear(); }
+
+private:
+    std::vector<std::string> keys_; // sorted
+};
+
 // Collects entries while it lives; used by tests and by the content checker.
 class CapturedLog : public LogSink {
 public:

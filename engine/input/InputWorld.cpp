@@ -138,10 +138,6 @@ void InputWorld::Record(const InputEvent& e) {
     recording_->At(recordFrame_).Add(e);
 }
 
-void InputWorld::WarnOnce(const std::string& what) const {
-    if (warned_.insert(what).second) Log::Warning("Input: " + what);
-}
-
 void InputWorld::Run(FramePhase, World& world) {
     const float dt = world.time().unscaledDeltaTime;
     for (auto& k : keys_) k.ClearEdges();

@@ -3,11 +3,11 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputScript.h"
@@ -87,7 +87,7 @@ public:
     // The virtual value, and whether anything set it.
     float VirtualAxis(std::string_view name, bool& known) const;
 
-    void WarnOnce(const std::string& what) const;
+    void WarnOnce(const std::string& what) const { warnings_.Warn("Input: " + what); }
 
     // Presses on the UI, made at the end of each input phase; see UIPointer.
     const UIPointer& uiPointer() const { return *pointer_; }
@@ -144,7 +144,7 @@ private:
     std::vector<PlayingScript> scripts_;
     std::unique_ptr<InputScript> recording_;
     int recordFrame_ = 0;
-    mutable std::set<std::string, std::less<>> warned_;
+    mutable engine::WarnOnce warnings_;
     std::unique_ptr<UIPointer> pointer_;
 };
 

@@ -52,10 +52,10 @@ void GiveMeTheMusic::PlayMusic(int stageMusicInd) {
     AudioSource* source = audioSource.get();
     const musicClass* entry = Entry(stageMusicInd);
     if (!entry) {
-        if (AudioWorld::For(gameObject().world())
-                .FirstWarning("GiveMeTheMusic " + std::to_string(stageMusicInd)))
-            Log::Warning("The music table has no entry " + std::to_string(stageMusicInd) + " (it has " +
-                         std::to_string(stageMusics.size()) + ")");
+        AudioWorld::For(gameObject().world())
+            .warnings()
+            .Warn("The music table has no entry " + std::to_string(stageMusicInd) + " (it has " +
+                  std::to_string(stageMusics.size()) + ")");
         return;
     }
     if (!source) return;

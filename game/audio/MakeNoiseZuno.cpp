@@ -86,9 +86,11 @@ void MakeNoiseZuno::PlaySFX(int id) {
         if (entry.id != id) continue;
         std::shared_ptr<AudioClip> clip = entry.PickClip();
         if (!clip) {
-            if (AudioWorld::For(gameObject().world()).FirstWarning("MakeNoiseZuno " + std::to_string(id)))
-                Log::Warning("The sound table's entry '" + entry.name + "' (id " + std::to_string(id) +
-                             ") has no clip to play");
+            AudioWorld::For(gameObject().world())
+                .warnings()
+                .Warn("MakeNoiseZuno " + std::to_string(id), "The sound table's entry '" + entry.name +
+                                                                 "' (id " + std::to_string(id) +
+                                                                 ") has no clip to play");
             continue;
         }
         AudioSource* source = ChooseSource(id);
