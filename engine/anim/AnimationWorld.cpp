@@ -9,17 +9,24 @@ AnimationWorld& AnimationWorld::For(World& world) {
     return world.EnsureSystem<AnimationWorld>();
 }
 
+int32_t& AnimationWorld::AnimatorSlot::operator()(Animator& a) const {
+    return a.slot_;
+}
+int32_t& AnimationWorld::PlayerSlot::operator()(TimelinePlayer& p) const {
+    return p.slot_;
+}
+
 void AnimationWorld::Add(Animator& a) {
-    animators_.Add(&a);
+    animators_.Add(a);
 }
 void AnimationWorld::Remove(Animator& a) {
-    animators_.Remove(&a);
+    animators_.Remove(a);
 }
 void AnimationWorld::Add(TimelinePlayer& p) {
-    players_.Add(&p);
+    players_.Add(p);
 }
 void AnimationWorld::Remove(TimelinePlayer& p) {
-    players_.Remove(&p);
+    players_.Remove(p);
 }
 
 void AnimationWorld::Run(FramePhase, World& world) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/LiveList.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -20,52 +21,21 @@ public:
     void Remove(Animator& a);
     void Add(TimelinePlayer& p);
     void Remove(TimelinePlayer& p);
-    size_t animatorCount() const { return animators_.live; }
+    size_t animatorCount() const { return animators_.size(); }
 
     static constexpr SystemId kId = SystemId::Animation;
     static constexpr PhaseSet kPhases = PhaseBit(FramePhase::Animation);
     void Run(FramePhase phase, World& world) override;
 
 private:
-    // A list that tolerates joins and leaves while it is walked: leaving leaves a hole, filled later.
-    template <class T> struct SlotList {
-        std::vector<T*> items;
-        size_t live = 0;
-        bool walking = false;
-        void Add(T* t) {
-            if (t->slot_ >= 0) return;
-            t->slot_ = static_cast<int32_t>(items.size());
-            items.push_back(t);
-            ++live;
-        }
-        void Remove(T* t) {
-            if (t->slot_ < 0) return;
-            items[static_cast<size_t>(t->slot_)] = nullptr;
-            t->slot_ = -1;
-            --live;
-        }
-        void Compact() {
-            if (walking || live == items.size()) return;
-            size_t w = 0;
-            for (T* t : items)
-                if (t) {
-                    t->slot_ = static_cast<int32_t>(w);
-                    items[w++] = t;
-                }
-            items.resize(w);
-        }
-        template <class F> void Walk(F&& f) {
-            walking = true;
-            const size_t n = items.size();
-            for (size_t i = 0; i < n; ++i)
-                if (T* t = items[i]) f(*t);
-            walking = false;
-            Compact();
-        }
+    struct AnimatorSlot {
+        int32_t& operator()(Animator& a) const;
     };
-
-    SlotList<Animator> animators_;
-    SlotList<TimelinePlayer> players_;
+    struct PlayerSlot {
+        int32_t& operator()(TimelinePlayer& p) const;
+    };
+    LiveList<Animator, AnimatorSlot> animators_;
+    LiveList<TimelinePlayer, PlayerSlot> players_;
 };
 
 } // namespace engine

@@ -26,10 +26,15 @@ const char* ToString(LogLevel level) {
     return NameOf(level, "info");
 }
 
-bool WarnOnce::Warn(std::string_view key, std::string_view message) {
+bool WarnOnce::First(std::string_view key) {
     auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
     if (it != keys_.end() && *it == key) return false;
     keys_.emplace(it, key);
+    return true;
+}
+
+bool WarnOnce::Warn(std::string_view key, std::string_view message) {
+    if (!First(key)) return false;
     Log::Warning(message);
     return true;
 }

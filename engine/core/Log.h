@@ -48,6 +48,8 @@ public:
 // controller, the input or audio world), not once a frame.
 class WarnOnce {
 public:
+    // True the first time a key comes; a caller that pays to word the warning asks this first.
+    bool First(std::string_view key);
     // Logs the warning the first time its key comes; true when it did.
     bool Warn(std::string_view key, std::string_view message);
     bool Warn(std::string_view message) { return Warn(message, message); }

@@ -211,8 +211,7 @@ World::TypeList& World::ListOf(List l, const TypeInfo& type) {
     if (t >= h.ofType.size()) h.ofType.resize(t + 1, -1);
     if (h.ofType[t] < 0) {
         h.ofType[t] = static_cast<int32_t>(h.types.size());
-        h.types.push_back(std::make_unique<TypeList>());
-        h.types.back()->walk = type.walks[l];
+        h.types.push_back(std::make_unique<TypeList>(l, type.walks[l]));
     }
     return *h.types[static_cast<size_t>(h.ofType[t])];
 }
@@ -221,9 +220,7 @@ void World::AddToLists(Component& c) {
     static constexpr uint8_t flags[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
     for (int l = 0; l < 3; ++l)
         if ((c.hooks_ & flags[l]) && c.listIndex_[l] < 0) {
-            TypeList& list = ListOf(static_cast<List>(l), *c.type_);
-            c.listIndex_[l] = static_cast<int32_t>(list.items.size());
-            list.items.push_back(&c);
+            ListOf(static_cast<List>(l), *c.type_).items.Add(c);
         }
 }
 
@@ -232,10 +229,8 @@ void World::RemoveFromLists(Component& c) {
         if (c.listIndex_[l] >= 0) {
             HookLists& h = hookLists_[l];
             TypeList& list = *h.types[static_cast<size_t>(h.ofType[static_cast<size_t>(c.type_->index)])];
-            list.items[static_cast<size_t>(c.listIndex_[l])] = nullptr;
-            if (list.holes.empty()) h.holed.push_back(&list);
-            list.holes.push_back(c.listIndex_[l]);
-            c.listIndex_[l] = -1;
+            if (!list.items.hasHoles()) h.holed.push_back(&list);
+            list.items.Remove(c);
         }
 }
 
@@ -246,35 +241,14 @@ void World::ForgetStart(Component& c) {
     c.startSlot_ = -1;
 }
 
+int32_t& World::HookSlot::operator()(Component& c) const {
+    return c.listIndex_[list];
+}
+
 void World::CompactLists() {
-    for (int l = 0; l < 3; ++l) {
-        HookLists& h = hookLists_[l];
+    for (HookLists& h : hookLists_) {
         if (h.holed.empty() || h.walking > 0) continue;
-        for (TypeList* tl : h.holed) {
-            auto& holes = tl->holes;
-            auto& list = tl->items;
-            if (holes.size() * 8 > list.size()) {
-                size_t w = 0;
-                for (Component* c : list)
-                    if (c) {
-                        c->listIndex_[l] = static_cast<int32_t>(w);
-                        list[w++] = c;
-                    }
-                list.resize(w);
-            } else {
-                // Fill each hole from the end of the list: the cost follows the removals, not the list.
-                for (int32_t hole : holes) {
-                    while (!list.empty() && !list.back()) list.pop_back();
-                    size_t i = static_cast<size_t>(hole);
-                    if (i >= list.size() || list[i]) continue;
-                    list[i] = list.back();
-                    list[i]->listIndex_[l] = hole;
-                    list.pop_back();
-                }
-                while (!list.empty() && !list.back()) list.pop_back();
-            }
-            holes.clear();
-        }
+        for (TypeList* tl : h.holed) tl->items.Compact();
         h.holed.clear();
     }
 }
@@ -301,11 +275,11 @@ void World::WalkHook(List l) {
     // What joins during the walk (a component enabled, a new type) waits for the next walk.
     const size_t types = h.types.size();
     h.counts.resize(std::max(h.counts.size(), types));
-    for (size_t t = 0; t < types; ++t) h.counts[t] = h.types[t]->items.size();
+    for (size_t t = 0; t < types; ++t) h.counts[t] = h.types[t]->items.slots().size();
     ++h.walking;
     for (size_t t = 0; t < types; ++t) {
         TypeList& list = *h.types[t];
-        if (h.counts[t] > 0) list.walk(list.items, h.counts[t]);
+        if (h.counts[t] > 0) list.walk(list.items.slots(), h.counts[t]);
     }
     --h.walking;
 }

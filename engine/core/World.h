@@ -11,6 +11,7 @@
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/FramePhase.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -185,10 +186,14 @@ private:
     size_t objectGaps_ = 0;
     void CloseObjectGaps();
     // One list per type for each hook, so each type's walk calls its hook directly.
+    struct HookSlot {
+        int list = 0;
+        int32_t& operator()(Component& c) const;
+    };
     struct TypeList {
-        HookWalk walk = nullptr;
-        std::vector<Component*> items;
-        std::vector<int32_t> holes;
+        explicit TypeList(List l, HookWalk w) : walk(w), items(HookSlot{l}) {}
+        HookWalk walk;
+        LiveList<Component, HookSlot, HoleFill::FromEnd> items;
     };
     struct HookLists {
         std::vector<std::unique_ptr<TypeList>> types; // in the order their first component joined

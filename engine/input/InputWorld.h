@@ -87,7 +87,9 @@ public:
     // The virtual value, and whether anything set it.
     float VirtualAxis(std::string_view name, bool& known) const;
 
-    void WarnOnce(const std::string& what) const { warnings_.Warn("Input: " + what); }
+    void WarnOnce(const std::string& what) const {
+        if (warnings_.First(what)) Log::Warning("Input: " + what);
+    }
 
     // Presses on the UI, made at the end of each input phase; see UIPointer.
     const UIPointer& uiPointer() const { return *pointer_; }

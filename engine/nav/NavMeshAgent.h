@@ -83,6 +83,7 @@ private:
     NavMeshPathStatus pathStatus_ = NavMeshPathStatus::PathComplete;
     bool hasPath_ = false;
     bool warned_ = false;
+    int32_t slot_ = -1;
     bool warnedDisabled_ = false;
 };
 

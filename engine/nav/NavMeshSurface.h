@@ -62,6 +62,7 @@ private:
     friend class NavWorld;
     std::unique_ptr<DetourMesh> mesh_;
     bool buildPending_ = true;
+    int32_t slot_ = -1;
 };
 
 } // namespace engine

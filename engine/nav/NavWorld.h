@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/LiveList.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
 
@@ -40,14 +41,18 @@ public:
     DetourMesh* Locate(Vector3 position, Vector3 halfExtents, NavLocation& out);
 
     size_t surfaceCount() const { return surfaces_.size(); }
-    size_t agentCount() const;
+    size_t agentCount() const { return agents_.size(); }
 
 private:
-    std::vector<NavMeshSurface*> surfaces_;
-    std::vector<NavMeshAgent*> agents_;
+    struct SurfaceSlot {
+        int32_t& operator()(NavMeshSurface& s) const;
+    };
+    struct AgentSlot {
+        int32_t& operator()(NavMeshAgent& a) const;
+    };
+    LiveList<NavMeshSurface, SurfaceSlot> surfaces_;
+    LiveList<NavMeshAgent, AgentSlot> agents_;
     bool pending_ = false;
-    bool ticking_ = false;
-    bool agentHoles_ = false;
 };
 
 } // namespace engine

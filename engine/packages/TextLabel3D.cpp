@@ -7,6 +7,10 @@
 
 namespace engine {
 
+int32_t& RenderWorld::Slot::operator()(TextLabel3D& label) const {
+    return label.renderSlot_;
+}
+
 void TextLabel3D::Reflect(TypeBuilder<TextLabel3D>& t) {
     t.Field("text", &TextLabel3D::text)
         .Field("color", &TextLabel3D::color)

@@ -52,6 +52,10 @@ public:
 private:
     // Half extents of the view at depth 1 (perspective) or at any depth (orthographic).
     void HalfExtents(float& halfWidth, float& halfHeight) const;
+
+private:
+    friend class RenderWorld;
+    int32_t renderSlot_ = -1; // place in the render world's list of its kind
 };
 
 } // namespace engine

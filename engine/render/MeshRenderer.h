@@ -12,6 +12,10 @@ public:
     void OnDisable() override;
 
     static void Reflect(TypeBuilder<MeshRenderer>& t);
+
+private:
+    friend class RenderWorld;
+    int32_t renderSlot_ = -1; // place in the render world's list of its kind
 };
 
 } // namespace engine

@@ -75,6 +75,10 @@ private:
     bool emitting_ = false;
     bool paused_ = false;
     bool finishPending_ = false;
+
+private:
+    friend class RenderWorld;
+    int32_t renderSlot_ = -1; // place in the render world's list of its kind
 };
 
 } // namespace engine

@@ -1,17 +1,12 @@
 #include "engine/render/RenderWorld.h"
 
-#include <algorithm>
-
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine {
-
-namespace {
-template <class T> void Erase(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-} // namespace
 
 RenderWorld& RenderWorld::For(World& world) {
     return world.EnsureSystem<RenderWorld>(world);
@@ -22,28 +17,20 @@ RenderWorld* RenderWorld::Current() {
     return w ? &For(*w) : nullptr;
 }
 
-void RenderWorld::Remove(Camera& camera) {
-    Erase(cameras_, &camera);
+int32_t& RenderWorld::Slot::operator()(Camera& camera) const {
+    return camera.renderSlot_;
 }
-
-void RenderWorld::Remove(MeshRenderer& renderer) {
-    Erase(meshRenderers_, &renderer);
+int32_t& RenderWorld::Slot::operator()(MeshRenderer& renderer) const {
+    return renderer.renderSlot_;
 }
-
-void RenderWorld::Remove(Light& light) {
-    Erase(lights_, &light);
+int32_t& RenderWorld::Slot::operator()(Light& light) const {
+    return light.renderSlot_;
 }
-
-void RenderWorld::Remove(ParticleSystem& system) {
-    Erase(particles_, &system);
+int32_t& RenderWorld::Slot::operator()(ParticleSystem& system) const {
+    return system.renderSlot_;
 }
-
-void RenderWorld::Remove(TrailRenderer& trail) {
-    Erase(trails_, &trail);
-}
-
-void RenderWorld::Remove(TextLabel3D& label) {
-    Erase(textLabels_, &label);
+int32_t& RenderWorld::Slot::operator()(TrailRenderer& trail) const {
+    return trail.renderSlot_;
 }
 
 void RenderWorld::Run(FramePhase, World& world) {
@@ -51,10 +38,10 @@ void RenderWorld::Run(FramePhase, World& world) {
     // Simulation calls no game code, so the lists stay put while they are walked; what a finished
     // system asks for (switch off, destroy) runs afterwards.
     std::vector<Ref<ParticleSystem>> finished;
-    for (ParticleSystem* ps : particles_)
+    for (ParticleSystem* ps : particles_.items())
         if (ps->Simulate(ps->main.useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime))
             finished.emplace_back(ps);
-    for (TrailRenderer* trail : trails_) trail->Sample(t.time);
+    for (TrailRenderer* trail : trails_.items()) trail->Sample(t.time);
     for (const auto& ref : finished)
         if (ParticleSystem* ps = ref.get()) ps->RunStopAction();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LiveList.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -60,36 +61,47 @@ public:
     ApplicationState application;
     QualityState quality;
 
-    const std::vector<Camera*>& cameras() const { return cameras_; }
-    void Add(Camera& camera) { cameras_.push_back(&camera); }
-    void Remove(Camera& camera);
-    const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
-    void Add(MeshRenderer& renderer) { meshRenderers_.push_back(&renderer); }
-    void Remove(MeshRenderer& renderer);
-    const std::vector<Light*>& lights() const { return lights_; }
-    void Add(Light& light) { lights_.push_back(&light); }
-    void Remove(Light& light);
-    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
-    const std::vector<TrailRenderer*>& trails() const { return trails_; }
-    void Add(ParticleSystem& system) { particles_.push_back(&system); }
-    void Remove(ParticleSystem& system);
-    void Add(TrailRenderer& trail) { trails_.push_back(&trail); }
-    void Remove(TrailRenderer& trail);
-    const std::vector<TextLabel3D*>& textLabels() const { return textLabels_; }
-    void Add(TextLabel3D& label) { textLabels_.push_back(&label); }
-    void Remove(TextLabel3D& label);
+    const std::vector<Camera*>& cameras() const { return cameras_.items(); }
+    void Add(Camera& camera) { cameras_.Add(camera); }
+    void Remove(Camera& camera) { cameras_.Remove(camera); }
+    const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_.items(); }
+    void Add(MeshRenderer& renderer) { meshRenderers_.Add(renderer); }
+    void Remove(MeshRenderer& renderer) { meshRenderers_.Remove(renderer); }
+    const std::vector<Light*>& lights() const { return lights_.items(); }
+    void Add(Light& light) { lights_.Add(light); }
+    void Remove(Light& light) { lights_.Remove(light); }
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_.items(); }
+    void Add(ParticleSystem& system) { particles_.Add(system); }
+    void Remove(ParticleSystem& system) { particles_.Remove(system); }
+    const std::vector<TrailRenderer*>& trails() const { return trails_.items(); }
+    void Add(TrailRenderer& trail) { trails_.Add(trail); }
+    void Remove(TrailRenderer& trail) { trails_.Remove(trail); }
+    const std::vector<TextLabel3D*>& textLabels() const { return textLabels_.items(); }
+    void Add(TextLabel3D& label) { textLabels_.Add(label); }
+    void Remove(TextLabel3D& label) { textLabels_.Remove(label); }
 
     static constexpr SystemId kId = SystemId::Render;
     static constexpr PhaseSet kPhases = PhaseBit(FramePhase::EndOfFrame);
     void Run(FramePhase phase, World& world) override;
 
 private:
-    std::vector<Camera*> cameras_;
-    std::vector<MeshRenderer*> meshRenderers_;
-    std::vector<Light*> lights_;
-    std::vector<ParticleSystem*> particles_;
-    std::vector<TrailRenderer*> trails_;
-    std::vector<TextLabel3D*> textLabels_;
+    // Each kind keeps its place in its own renderSlot_; the label's reader is defined with the
+    // label, which lives above the renderer.
+    struct Slot {
+        int32_t& operator()(Camera& camera) const;
+        int32_t& operator()(MeshRenderer& renderer) const;
+        int32_t& operator()(Light& light) const;
+        int32_t& operator()(ParticleSystem& system) const;
+        int32_t& operator()(TrailRenderer& trail) const;
+        int32_t& operator()(TextLabel3D& label) const;
+    };
+    template <class T> using List = LiveList<T, Slot>;
+    List<Camera> cameras_;
+    List<MeshRenderer> meshRenderers_;
+    List<Light> lights_;
+    List<ParticleSystem> particles_;
+    List<TrailRenderer> trails_;
+    List<TextLabel3D> textLabels_;
 };
 
 } // namespace engine

@@ -55,6 +55,10 @@ private:
     Vector3 lastEmitted_;
     bool hasEmitted_ = false;
     bool hadPoints_ = false;
+
+private:
+    friend class RenderWorld;
+    int32_t renderSlot_ = -1; // place in the render world's list of its kind
 };
 
 } // namespace engine
