@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UIRect.h"
+#include "game/weapons/TweMouseAim.h"
 
 namespace game {
 
@@ -16,10 +16,10 @@ void TweAimMarker::Reflect(TypeBuilder<TweAimMarker>&) {}
 
 void TweAimMarker::LateUpdate() {
     UIRect* rect = GetComponent<UIRect>();
-    if (!rect) return;
-    const Vector3 pointer = Input::mousePosition();
-    const Vector2 at{std::clamp(pointer.x / static_cast<float>(Screen::width()), 0.0f, 1.0f),
-                     std::clamp(pointer.y / static_cast<float>(Screen::height()), 0.0f, 1.0f)};
+    const auto pointer = TweMouseAim::PointerThisFrame();
+    if (!rect || !pointer) return;
+    const Vector2 at{std::clamp(pointer->x / static_cast<float>(Screen::width()), 0.0f, 1.0f),
+                     std::clamp(pointer->y / static_cast<float>(Screen::height()), 0.0f, 1.0f)};
     rect->anchorMin = at;
     rect->anchorMax = at;
     rect->anchoredPosition = {};

@@ -18,6 +18,7 @@
 #include "game/weapons/TweAimMarker.h"
 #include "game/weapons/TweCameraControl.h"
 #include "game/weapons/TweEnemyStatConrol.h"
+#include "game/weapons/TweMouseAim.h"
 #include "game/weapons/TweTargetCounter.h"
 
 namespace game::test {
@@ -93,7 +94,7 @@ TEST_F(RangeScene, EveryTargetIsOnThePortraitScreenAndClearOfTheHud) {
 // last one goes, and the hint then says the range is clear.
 TEST_F(RangeScene, TheCounterCountsTheTargetsDownToZero) {
     EXPECT_EQ(Text("TargetsLeft"), "TARGETS LEFT 5");
-    EXPECT_NE(Text("ShootHint").find("click to shoot"), std::string::npos) << Text("ShootHint");
+    EXPECT_NE(Text("ShootHint").find("Tap or click to shoot"), std::string::npos) << Text("ShootHint");
     auto targets = Standing();
     ASSERT_EQ(targets.size(), 5u);
     targets[0]->Hit(targets[0]->enemyHP - 1);
@@ -109,22 +110,57 @@ TEST_F(RangeScene, TheCounterCountsTheTargetsDownToZero) {
     EXPECT_NE(Text("ShootHint").find("RANGE CLEAR"), std::string::npos) << Text("ShootHint");
 }
 
-// As a player plays it: the pointer on the nearest target and the fire button held break it, and
-// the counter goes down by one.
-TEST_F(RangeScene, AimingAtATargetAndHoldingFireBreaksIt) {
+// As a player plays it, with the mouse or with a finger: pointing at the nearest target and
+// holding fire breaks it, and the counter goes down by one.
+struct PointerCase {
+    const char* name;
+    void (*press)(InputSimulator&, Vector2 at);
+};
+
+struct RangeShot : RangeScene, ::testing::WithParamInterface<PointerCase> {};
+
+TEST_P(RangeShot, PointingAtATargetAndHoldingFireBreaksIt) {
     const TweEnemyStatConrol* nearest = nullptr;
     for (auto* t : Standing())
         if (!nearest || t->transform().position().z < nearest->transform().position().z) nearest = t;
     ASSERT_NE(nearest, nullptr);
     const std::string name = nearest->name();
-    InputSimulator input(tw.world());
     const Vector3 at = Camera::main()->WorldToScreenPoint(nearest->transform().position());
-    input.MoveMouse({at.x, at.y});
-    tw.StepSeconds(0.5); // the shooter turns to the pointer
-    input.PressButton("Fire1");
+    InputSimulator input(tw.world());
+    GetParam().press(input, {at.x, at.y});
     for (int frame = 0; frame < 600 && tw.Find(name); ++frame) tw.Step();
     EXPECT_EQ(tw.Find(name), nullptr) << name << " still stands";
     EXPECT_EQ(Text("TargetsLeft"), "TARGETS LEFT 4");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, RangeShot,
+                         ::testing::Values(PointerCase{"Mouse",
+                                                       [](InputSimulator& in, Vector2 at) {
+                                                           in.MoveMouse(at);
+                                                           in.PressButton("Fire1");
+                                                       }},
+                                           PointerCase{"Finger", [](InputSimulator& in,
+                                                                    Vector2 at) { in.BeginTouch(0, at); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A lifted finger leaves the aim where it was: the mouse of a phone never moves, and the shooter
+// must not turn back to where it started.
+TEST_F(RangeScene, ALiftedFingerLeavesTheAimWhereItWas) {
+    const auto* aim = tw.Find<TweMouseAim>();
+    const auto* marker = tw.Find<TweAimMarker>()->GetComponent<UIRect>();
+    ASSERT_TRUE(aim && marker);
+    InputSimulator input(tw.world());
+    input.BeginTouch(0, {Screen::width() * 0.9f, Screen::height() * 0.4f});
+    tw.StepSeconds(0.5);
+    input.EndTouch(0);
+    tw.Step();
+    const Vector3 facing = aim->transform().forward();
+    const Vector2 shown = marker->anchorMin;
+    EXPECT_GT(facing.x, 0.5f) << "turned toward the right of the screen";
+    EXPECT_NEAR(shown.x, 0.9f, 1e-3f);
+    tw.StepSeconds(0.5);
+    EXPECT_NEAR(Vector3::Dot(aim->transform().forward(), facing), 1, 1e-4f);
+    EXPECT_EQ(marker->anchorMin, shown);
 }
 
 } // namespace game::test
