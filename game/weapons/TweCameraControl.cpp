@@ -5,10 +5,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Screen.h"
+#include "game/weapons/TweMouseAim.h"
 
 namespace game {
 
@@ -31,12 +31,12 @@ void TweCameraControl::Start() {
 
 void TweCameraControl::Update() {
     const int halfW = Screen::width() / 2, halfH = Screen::height() / 2;
-    const Vector3 pointer = Input::mousePosition();
     auto ratio = [](float at, int half) {
         return half > 0 ? std::clamp((at - static_cast<float>(half)) / static_cast<float>(half), -1.0f, 1.0f)
                         : 0.0f;
     };
-    mouseRatio = {ratio(pointer.x, halfW), ratio(pointer.y, halfH)};
+    if (const auto pointer = TweMouseAim::PointerThisFrame())
+        mouseRatio = {ratio(pointer->x, halfW), ratio(pointer->y, halfH)};
     cameraLocaiton = {originalLocation.x + mouseRatio.x * cameraStretch, cameraLocaiton.y,
                       originalLocation.z + mouseRatio.y * cameraStretch};
     Transform& t = transform();

@@ -21,10 +21,20 @@ void TweMouseAim::Reflect(TypeBuilder<TweMouseAim>& t) {
         .Field("baseLocation", &TweMouseAim::baseLocation);
 }
 
+std::optional<Vector2> TweMouseAim::PointerThisFrame() {
+    if (Input::touchCount() > 0) return Input::GetTouch(0).position;
+    const Vector3 mouse = Input::mousePosition();
+    if (Input::GetAxisRaw("Mouse X") != 0 || Input::GetAxisRaw("Mouse Y") != 0 ||
+        Input::GetMouseButtonDown(0))
+        return Vector2(mouse.x, mouse.y);
+    return std::nullopt;
+}
+
 void TweMouseAim::Update() {
     Transform& t = transform();
-    if (engine::Camera* camera = engine::Camera::main()) {
-        Ray ray = camera->ScreenPointToRay(Input::mousePosition());
+    const std::optional<Vector2> pointer = PointerThisFrame();
+    if (engine::Camera* camera = engine::Camera::main(); camera && pointer) {
+        Ray ray = camera->ScreenPointToRay({pointer->x, pointer->y, 0});
         RaycastHit hit;
         if (Physics::Raycast(ray.origin, ray.direction, hit, 1000, layers))
             lookPoint = {hit.point.x, t.position().y, hit.point.z};

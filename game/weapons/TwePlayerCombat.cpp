@@ -28,7 +28,9 @@ void TwePlayerCombat::Update() {
     if (Input::GetButtonDown("Fire1")) isFiring = true;
     if (Input::GetButtonUp("Fire1")) isFiring = false;
     if (weapon && Input::GetButtonDown("Jump")) weapon->CreatePool();
-    if (isFiring && shotTimer <= 0 && weapon) {
+    // A finger held on the screen fires as the held button does.
+    const bool firing = isFiring || Input::touchCount() > 0;
+    if (firing && shotTimer <= 0 && weapon) {
         if (Transform* at = aimPoint.get()) {
             weapon->FireWeapon(*at, cc.get());
             shotTimer = weapon->fireRate;

@@ -13,8 +13,8 @@ namespace game {
 class TweWeapon;
 class TweCameraControl;
 
-// The fire button and fire rate: holding "Fire1" fires a shot every fireRate seconds; "Jump"
-// re-creates the weapon's pool.
+// The fire button and fire rate: holding "Fire1", or a finger on the screen, fires a shot every
+// fireRate seconds; "Jump" re-creates the weapon's pool.
 class TwePlayerCombat : public engine::Component {
 public:
     std::shared_ptr<TweWeapon> weapon;

@@ -1,6 +1,7 @@
 #include "game/weapons/WeaponTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/weapons/TweAimMarker.h"
 #include "game/weapons/TweBurstSpawn.h"
 #include "game/weapons/TweCameraControl.h"
 #include "game/weapons/TweCountdownDestroy.h"
@@ -11,6 +12,7 @@
 #include "game/weapons/TwePlayerCombat.h"
 #include "game/weapons/TwePlayerMovement.h"
 #include "game/weapons/TweProjectileControl.h"
+#include "game/weapons/TweTargetCounter.h"
 #include "game/weapons/TweWeapon.h"
 
 namespace game {
@@ -26,6 +28,8 @@ void RegisterWeaponTypes() {
     TypeRegistry::Register<TweProjectileControl>("TweProjectileControl");
     TypeRegistry::Register<TweCountdownDestroy>("TweCountdownDestroy");
     TypeRegistry::Register<TweParticleDestory>("TweParticleDestory");
+    TypeRegistry::Register<TweTargetCounter>("TweTargetCounter");
+    TypeRegistry::Register<TweAimMarker>("TweAimMarker");
     TypeRegistry::Register<TweDissolveControl>("TweDissolveControl");
     TypeRegistry::Register<TweEnemyStatConrol>("TweEnemyStatConrol");
 }
