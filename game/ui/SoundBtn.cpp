@@ -39,8 +39,11 @@ void SoundBtn::SetButton() {
     const GameDatas* data = ZunoPrefab::FindData(_zunoPrefab);
     if (!data) return;
     ui::ShowSetting(soundOnOffCanvas, soundOnOffText, data->soundOn, "Sound On", "Sound Off");
-    // Off silences every output, the music as well.
-    AudioListener::SetVolume(data->soundOn ? 1.0f : 0.0f);
+    ApplyOutput(data->soundOn);
+}
+
+void SoundBtn::ApplyOutput(bool soundOn) {
+    AudioListener::SetVolume(soundOn ? 1.0f : 0.0f);
 }
 
 } // namespace game

@@ -23,6 +23,8 @@ public:
 
     void SoundOnOFF();
     void SetButton();
+    // Every output of the game, the music's as well: silent while sound is off, full while on.
+    static void ApplyOutput(bool soundOn);
 
     static void Reflect(engine::TypeBuilder<SoundBtn>& t);
 };

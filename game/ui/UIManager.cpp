@@ -15,6 +15,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelManagerSimple.h"
 #include "game/ui/DamageIndicator.h"
+#include "game/ui/SoundBtn.h"
 #include "game/ui/UIShow.h"
 
 namespace game {
@@ -510,6 +511,9 @@ void UIManager::SoundFXSliderValueChanged() {
     if (!data || !slider) return;
     data->soundFXVolume = slider->value();
     data->soundOn = slider->value() != 0;
+    // Sound turned on here lifts the silence the menu's sound switch put on every output; turned
+    // off here, the music keeps to its own slider.
+    if (data->soundOn) SoundBtn::ApplyOutput(true);
     LoadPauseMenuItems();
 }
 

@@ -8,10 +8,10 @@
 #include "engine/reflect/JsonRecord.h"
 #include "engine/testing/StoreFiles.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/app/MenuManager.h"
 #include "game/data/StartOperations.h"
 #include "game/level/LevelManagerSimple.h"
 #include "game/player/ZunoPlayerController.h"
+#include "game/ui/CoinUI.h"
 #include "tests/game/ui/ShippedUi.h"
 
 namespace game::test {
@@ -412,9 +412,9 @@ TEST_F(LevelEnd, TheHudTheSaveAndTheMenuWalletAgreeAfterEveryLevelEnd) {
         }
         hud->MenuBtnExecute();
         tw.StepSeconds(1);
-        MenuManager* menu = engine::FindObjectOfType<MenuManager>();
-        ASSERT_TRUE(menu);
-        EXPECT_EQ(Text(menu->coinText), wallet);
+        CoinUI* menuWallet = engine::FindObjectOfType<CoinUI>();
+        ASSERT_TRUE(menuWallet);
+        EXPECT_EQ(Text(menuWallet->coinCountText), wallet);
     }
 }
 
