@@ -1,0 +1,83 @@
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/World.h"
+#include "engine/input/InputSimulator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/dance/Relationship.h"
+#include "game/dance/SwipeController.h"
+#include "tests/game/GameFixture.h"
+
+namespace game::test {
+namespace {
+
+using namespace engine;
+
+// The shipped dance, as the level order reaches it.
+struct DanceContent : GameFixture {
+    InputSimulator input{tw.world()};
+    ZunoInput::SwipeController* swipe = nullptr;
+    Dancer::Relationship* meter = nullptr;
+
+    DanceContent() { tw.UseContent(std::filesystem::path(ZUNO_SOURCE_DIR) / "content"); }
+
+    void StartDance() {
+        GameManager::levelToStart = 4;
+        ASSERT_NE(StartLevel(), nullptr) << tw.log().Text();
+        tw.Step();
+        swipe = FindObjectOfType<ZunoInput::SwipeController>();
+        meter = FindObjectOfType<Dancer::Relationship>();
+        ASSERT_TRUE(swipe && meter && swipe->leftDancer && swipe->rightDancer);
+    }
+    // A finger down in the middle of the screen, then held this far right of it (left when negative).
+    void Hold(float offset, double seconds) {
+        input.MoveTouch(0, {540 + offset, 900});
+        tw.StepSeconds(seconds);
+    }
+};
+
+// The corners of the box every shape of a dancer is drawn in (a capsule stands two units tall).
+std::vector<Vector3> BodyCorners(const Transform& dancer) {
+    std::vector<Vector3> corners;
+    for (const MeshRenderer* r : dancer.gameObject().GetComponentsInChildren<MeshRenderer>()) {
+        const Transform& t = r->transform();
+        const MeshFilter* f = r->GetComponent<MeshFilter>();
+        const bool capsule = f && f->primitive() == PrimitiveType::Capsule;
+        const Vector3 half = Vector3::Scale(t.lossyScale(), {0.5f, capsule ? 1.0f : 0.5f, 0.5f});
+        for (float x : {-1.0f, 1.0f})
+            for (float y : {-1.0f, 1.0f})
+                for (float z : {-1.0f, 1.0f})
+                    corners.push_back(t.position() + Vector3::Scale(half, {x, y, z}));
+    }
+    return corners;
+}
+
+// Held apart, the dancers reach the widest the control allows (12 apart); the camera that draws
+// the scene keeps both of them whole on the portrait screen all the way down the course.
+TEST_F(DanceContent, BothDancersStayOnScreenAtTheirWidest) {
+    StartDance();
+    input.BeginTouch(0, {540, 900});
+    tw.Step();
+    for (int i = 0; i < 6 && !GameManager::levelFinished; ++i) {
+        Hold(-100, 1);
+        ASSERT_FLOAT_EQ(swipe->GetDancerDistance(), 12);
+        const Camera* cam = Camera::main();
+        ASSERT_NE(cam, nullptr);
+        for (const Transform* dancer : {swipe->leftDancer.get(), swipe->rightDancer.get()}) {
+            const std::vector<Vector3> corners = BodyCorners(*dancer);
+            ASSERT_FALSE(corners.empty()) << dancer->gameObject().name << " is drawn";
+            for (const Vector3& c : corners) {
+                const Vector3 v = cam->WorldToViewportPoint(c);
+                EXPECT_GT(v.z, 0) << dancer->gameObject().name << " in front of the camera";
+                EXPECT_TRUE(v.x > 0.04f && v.x < 0.96f && v.y > 0.02f && v.y < 0.98f)
+                    << dancer->gameObject().name << " corner " << c.x << ", " << c.y << ", " << c.z
+                    << " shows at " << v.x << ", " << v.y << " after " << i + 1 << " s";
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace game::test
