@@ -2,10 +2,15 @@
 #include <filesystem>
 
 #include "engine/core/World.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/InputSimulator.h"
+#include "engine/input/InputWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIRect.h"
+#include "game/dance/HeartMeter.h"
 #include "game/dance/Relationship.h"
 #include "game/dance/SwipeController.h"
 #include "tests/game/GameFixture.h"
@@ -30,6 +35,18 @@ struct DanceContent : GameFixture {
         swipe = FindObjectOfType<ZunoInput::SwipeController>();
         meter = FindObjectOfType<Dancer::Relationship>();
         ASSERT_TRUE(swipe && meter && swipe->leftDancer && swipe->rightDancer);
+    }
+    // How much of the heart's drawn blocks shows filled, from 0 to 1: what the player sees of the meter.
+    float FilledShare() {
+        float filled = 0, whole = 0;
+        for (const Image* block : tw.Find("Heart")->GetComponentsInChildren<Image>(true)) {
+            if (block->type != ImageType::Filled || !block->GetComponent<UIRect>()) continue;
+            const Rect r = block->GetComponent<UIRect>()->ScreenRect();
+            if (block->GetComponent<Dancer::HeartMeter>()) continue;
+            filled += r.width * r.height * block->fillAmount();
+            whole += r.width * r.height;
+        }
+        return whole > 0 ? filled / whole : 0;
     }
     // A finger down in the middle of the screen, then held this far right of it (left when negative).
     void Hold(float offset, double seconds) {
@@ -77,6 +94,47 @@ TEST_F(DanceContent, BothDancersStayOnScreenAtTheirWidest) {
             }
         }
     }
+}
+
+// A replayed hold: nearly five seconds apart drain the heart low, then two seconds together win a
+// good part of it back, and the heart shows it in its fill, its beat and its glow. Measured from
+// where the meter stands once the dancers are back within the allowed distance.
+TEST_F(DanceContent, TwoSecondsHeldTogetherRefillTheHeartVisibly) {
+    StartDance();
+    constexpr int kApart = 240, kTogether = 100; // frames of 0.02 s
+    auto hold = std::make_shared<InputScript>();
+    hold->At(0).BeginTouch(0, {540, 900});
+    for (int f = 1; f <= kApart + kTogether; ++f)
+        hold->At(f).MoveTouch(0, {f <= kApart ? 440.0f : 640.0f, 900});
+    InputWorld::For(tw.world()).Replay(hold);
+    const auto* heart = FindObjectOfType<Dancer::HeartMeter>();
+    ASSERT_NE(heart, nullptr);
+    const Image* row = tw.Find("Heart")->transform().Find("Fill/Row2")->GetComponent<Image>();
+
+    bool warned = false;
+    for (int f = 0; f <= kApart; ++f) {
+        tw.Step();
+        warned = warned || heart->Warning();
+    }
+    EXPECT_LE(meter->CurrentRelationshipScore(), 30) << "most of four seconds past the grace time apart";
+    EXPECT_TRUE(warned) << "the heart warns once it is low";
+
+    float lowest = meter->CurrentRelationshipScore(), lowestShare = FilledShare(), biggest = 1;
+    bool glowed = false;
+    for (int f = 0; f < kTogether; ++f) {
+        tw.Step();
+        lowest = std::min(lowest, meter->CurrentRelationshipScore());
+        lowestShare = std::min(lowestShare, FilledShare());
+        biggest = std::max(biggest, heart->BeatScale());
+        glowed = glowed || (!heart->Warning() && row->color.g > 0.4f);
+    }
+    ASSERT_LT(swipe->GetDancerDistance(), meter->turnOffDistance) << "together";
+    EXPECT_GE(meter->CurrentRelationshipScore() - lowest, 30) << "two seconds together";
+    EXPECT_GE(FilledShare() - lowestShare, 0.3f) << "the filled part of the drawn heart grows";
+    EXPECT_GT(biggest, 1.15f) << "the heart beats as it fills";
+    EXPECT_TRUE(glowed) << "the filled blocks glow as it fills";
+    EXPECT_FALSE(heart->Warning()) << "no longer low";
+    EXPECT_FALSE(GameManager::levelFinished) << "still on the course";
 }
 
 } // namespace
