@@ -28,7 +28,7 @@ void HeartMeter::Start() {
     const Image* heart = GetComponent<Image>();
     for (Image* block : GetComponentsInChildren<Image>(true))
         if (block != heart && block->type == ImageType::Filled && block->GetComponent<UIRect>())
-            blocks_.push_back({block, block->color});
+            blocks_.push_back({block, block->color, {}});
 }
 
 void HeartMeter::Beat(float fill) {
@@ -59,22 +59,54 @@ void HeartMeter::Tint(float glow) {
             block->color = flash ? warnColor : Color::Lerp(b.authored, glowColor, glow);
 }
 
+float HeartMeter::FillLine(float fill, bool fromTop) {
+    float lowest = 0, highest = 0, whole = 0;
+    bool any = false;
+    for (Block& b : blocks_) {
+        const Image* block = b.image.get();
+        const UIRect* rect = block ? block->GetComponent<UIRect>() : nullptr;
+        b.shown = rect ? rect->ScreenRect() : Rect{};
+        if (b.shown.height <= 0 || b.shown.width <= 0) continue;
+        lowest = any ? std::min(lowest, b.shown.y) : b.shown.y;
+        highest = any ? std::max(highest, b.shown.yMax()) : b.shown.yMax();
+        whole += b.shown.width * b.shown.height;
+        any = true;
+    }
+    if (!any) return 0;
+    if (fill <= 0) return fromTop ? highest : lowest;
+    if (fill >= 1) return fromTop ? lowest : highest;
+    // The share of the blocks' area on the filled side of a line grows steadily as the line moves
+    // on, so halving the range finds it, to well under a pixel.
+    const auto filledShare = [&](float line) {
+        float filled = 0;
+        for (const Block& b : blocks_)
+            if (b.shown.height > 0 && b.shown.width > 0)
+                filled += b.shown.width * Mathf::Clamp(fromTop ? b.shown.yMax() - line : line - b.shown.y,
+                                                       0.0f, b.shown.height);
+        return filled / whole;
+    };
+    float below = lowest, above = highest;
+    for (int i = 0; i < 20; ++i) {
+        const float mid = (below + above) / 2;
+        if ((filledShare(mid) < fill) != fromTop)
+            below = mid;
+        else
+            above = mid;
+    }
+    return (below + above) / 2;
+}
+
 void HeartMeter::LateUpdate() {
     const Image* heart = GetComponent<Image>();
-    const UIRect* area = GetComponent<UIRect>();
-    if (!heart || !area) return;
+    if (!heart) return;
     Beat(heart->fillAmount());
-    const Rect whole = area->ScreenRect();
     // Origin 1 fills a vertical image from its top down.
     const bool fromTop = heart->fillOrigin == 1;
-    const float line = fromTop ? whole.yMax() - whole.height * heart->fillAmount()
-                               : whole.y + whole.height * heart->fillAmount();
+    const float line = FillLine(heart->fillAmount(), fromTop);
     for (const Block& b : blocks_) {
         Image* block = b.image.get();
-        const UIRect* rect = block ? block->GetComponent<UIRect>() : nullptr;
-        if (!rect) continue;
-        const Rect r = rect->ScreenRect();
-        if (r.height <= 0) continue;
+        if (!block || b.shown.height <= 0) continue;
+        const Rect& r = b.shown;
         block->fillMethod = FillMethod::Vertical;
         block->fillOrigin = heart->fillOrigin;
         block->SetFillAmount(Mathf::Clamp01((fromTop ? r.yMax() - line : line - r.y) / r.height));

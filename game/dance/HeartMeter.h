@@ -6,13 +6,15 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeIdentity.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/Image.h"
 
 namespace game::Dancer {
 
 // The heart drawn in blocks. The image on this object holds the meter's fill (the relationship
-// writes it) and may be drawn clear; every filled block under it shows the part of itself that
-// lies on the filled side of that fill line, so the heart as a whole fills from its tip up.
+// writes it) and may be drawn clear; the filled blocks under it fill from the heart's tip up to
+// a line that leaves that share of their area filled: the tip is narrow, and a line at the fill's
+// share of the height would show a low meter, and every step of it, as a sliver.
 // A step of the meter shows on the heart as well as in its fill: it beats bigger and glows when
 // the meter fills, shrinks a little when it drains, and its filled blocks flash while it is low.
 class HeartMeter : public engine::Component {
@@ -39,11 +41,14 @@ public:
 
 private:
     void Beat(float fill);
+    // Where the fill line runs on the screen; brings every block's shown rectangle up to date.
+    float FillLine(float fill, bool fromTop);
     void Tint(float glow);
 
     struct Block {
         engine::Ref<engine::Image> image;
         engine::Color authored;
+        engine::Rect shown; // on the screen, this frame
     };
     // The filled blocks under the heart, as authored.
     std::vector<Block> blocks_;

@@ -53,10 +53,11 @@ struct HeartCase {
     float tip, band, lobe;
 };
 
-TEST_F(HeartBlocks, EachBlockShowsItsPartOnTheFilledSideOfTheLine) {
+// The blocks are 20, 40 and 20 high and as wide as each other: a fill of 0.25 is the whole tip.
+TEST_F(HeartBlocks, TheBlocksFillUpToTheLineThatLeavesTheMetersShareOfTheirAreaFilled) {
     const HeartCase cases[] = {
-        {1, 0, 1, 1, 1},           {0, 0, 0, 0, 0},        {5.0f / 7, 0, 1, 0.5f, 0},
-        {0.5f / 7, 0, 0.5f, 0, 0}, {5.0f / 7, 1, 0, 1, 1}, // from the top: the tip fills last
+        {1, 0, 1, 1, 1},         {0, 0, 0, 0, 0},     {0.5f, 0, 1, 0.5f, 0}, {0.125f, 0, 0.5f, 0, 0},
+        {0.875f, 0, 1, 1, 0.5f}, {0.75f, 1, 0, 1, 1}, // from the top: the tip fills last
     };
     for (const HeartCase& c : cases) {
         meter->fillOrigin = c.origin;
