@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/audio/AudioWorld.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSimulator.h"
@@ -47,6 +48,12 @@ struct DanceContent : GameFixture {
             whole += r.width * r.height;
         }
         return whole > 0 ? filled / whole : 0;
+    }
+    // Whether a sound effect played this clip.
+    bool Played(std::string_view clip) {
+        for (const AudioPlay& p : AudioWorld::For(tw.world()).plays())
+            if (p.source.rfind("SFX", 0) == 0 && p.clip == clip) return true;
+        return false;
     }
     // A finger down in the middle of the screen, then held this far right of it (left when negative).
     void Hold(float offset, double seconds) {
@@ -118,6 +125,8 @@ TEST_F(DanceContent, TwoSecondsHeldTogetherRefillTheHeartVisibly) {
     }
     EXPECT_LE(meter->CurrentRelationshipScore(), 30) << "most of four seconds past the grace time apart";
     EXPECT_TRUE(warned) << "the heart warns once it is low";
+    EXPECT_TRUE(Played("DanceApart"));
+    EXPECT_TRUE(Played("HeartLow"));
 
     float lowest = meter->CurrentRelationshipScore(), lowestShare = FilledShare(), biggest = 1;
     bool glowed = false;
@@ -134,8 +143,32 @@ TEST_F(DanceContent, TwoSecondsHeldTogetherRefillTheHeartVisibly) {
     EXPECT_GT(biggest, 1.15f) << "the heart beats as it fills";
     EXPECT_TRUE(glowed) << "the filled blocks glow as it fills";
     EXPECT_FALSE(heart->Warning()) << "no longer low";
+    EXPECT_TRUE(Played("DanceTogether"));
+    EXPECT_TRUE(Played("HeartFill"));
     EXPECT_FALSE(GameManager::levelFinished) << "still on the course";
 }
+
+// Held apart the whole way, the heart runs empty before the line and the dance is lost there;
+// held together, it is won.
+class DanceContentFinish : public DanceContent, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DanceContentFinish, TheDanceIsLostOnTheLineWithAnEmptyHeartAndWonWithAnyLeft) {
+    const bool apart = GetParam();
+    StartDance();
+    input.BeginTouch(0, {540, 900});
+    tw.Step();
+    Hold(apart ? -100.0f : 100.0f, 9);
+    ASSERT_TRUE(GameManager::levelFinished);
+    EXPECT_EQ(meter->CurrentRelationshipScore() <= 0, apart);
+    EXPECT_EQ(Count("GameOver(1)"), apart ? 1 : 0);
+    EXPECT_EQ(Played("DanceLost"), apart);
+    EXPECT_EQ(Played("DanceWon"), !apart);
+    EXPECT_EQ(Played("Cheer"), !apart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, DanceContentFinish, ::testing::Values(true, false), [](const auto& info) {
+    return std::string(info.param ? "HeldApart" : "HeldTogether");
+});
 
 } // namespace
 } // namespace game::test
