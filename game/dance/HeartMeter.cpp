@@ -25,6 +25,7 @@ void HeartMeter::Reflect(TypeBuilder<HeartMeter>& t) {
 }
 
 void HeartMeter::Start() {
+    authoredScale_ = transform().localScale();
     const Image* heart = GetComponent<Image>();
     for (Image* block : GetComponentsInChildren<Image>(true))
         if (block != heart && block->type == ImageType::Filled && block->GetComponent<UIRect>())
@@ -44,7 +45,8 @@ void HeartMeter::Beat(float fill) {
         beatLeft_ > 0 && beatTime > 0 ? std::sin(Mathf::PI * (1 - beatLeft_ / beatTime)) : 0.0f;
     beatLeft_ = std::max(0.0f, beatLeft_ - dt);
     shownScale_ = 1 + pulse * beatScale * (beatSign_ > 0 ? 1.0f : -0.5f);
-    transform().SetLocalScale({shownScale_, shownScale_, 1});
+    transform().SetLocalScale(
+        {authoredScale_.x * shownScale_, authoredScale_.y * shownScale_, authoredScale_.z});
 
     warning_ = fill <= lowFill;
     warnClock_ = warning_ ? warnClock_ + dt : 0;

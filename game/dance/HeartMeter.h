@@ -7,6 +7,7 @@
 #include "engine/core/TypeIdentity.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/Image.h"
 
 namespace game::Dancer {
@@ -33,7 +34,7 @@ public:
     void Start() override;
     void LateUpdate() override;
 
-    // The heart's own scale now: 1 at rest, above it while a step up beats.
+    // How far the beat scales the heart now: 1 at rest, above it while a step up beats.
     float BeatScale() const { return shownScale_; }
     bool Warning() const { return warning_; }
 
@@ -57,6 +58,7 @@ private:
     float beatSign_ = 1;  // 1 beats up, -1 shrinks
     float warnClock_ = 0; // seconds while low
     float shownScale_ = 1;
+    engine::Vector3 authoredScale_ = engine::Vector3::one(); // the beat scales what the heart was given
     bool warning_ = false;
 };
 
