@@ -99,6 +99,15 @@ melody "$OUT/Sfx/Coin2.wav" square 0.15 A5 D6
 melody "$OUT/Sfx/Gem.wav" sine 0.166667 C6 E6 G6
 melody "$OUT/Sfx/Key.wav" triangle 0.15 A5 D6 A6 D7
 
+# The dance: the dancers coming together and drifting apart, a step of the heart filling, the
+# heart running low, and the dance won and lost at the finish line.
+melody "$OUT/Sfx/DanceTogether.wav" sine 0.12 D5 F#5 A5
+sox -n "${FORMAT[@]}" "$OUT/Sfx/DanceApart.wav" synth 0.4 triangle 660-220 fade 0.01 0.4 0.25 vol 0.5
+melody "$OUT/Sfx/HeartFill.wav" sine 0.09 A5 D6
+melody "$OUT/Sfx/HeartLow.wav" square 0.08 E4 - E4 -
+melody "$OUT/Sfx/DanceWon.wav" pluck 0.14 D5 F#5 A5 D6 F#6 - -
+melody "$OUT/Sfx/DanceLost.wav" triangle 0.3 A4 F4 D4 -
+
 # The music: 44.1 kHz stereo loops of four bars at 120 beats a minute (eight seconds), each a
 # sustained chord pad, a legato bass and a plucked lead. Every layer is played twice over and the
 # second pass kept, so the notes and the reverb ringing past the loop's end sound again at its

@@ -11,16 +11,20 @@
 
 namespace game {
 
-void DanceFinishLine::Reflect(engine::TypeBuilder<DanceFinishLine>&) {}
+void DanceFinishLine::Reflect(engine::TypeBuilder<DanceFinishLine>& t) {
+    t.Field("failEvent", &DanceFinishLine::failEvent).Field("failScore", &DanceFinishLine::failScore);
+}
 
 void DanceFinishLine::OnTriggerEnter(engine::Collider& other) {
     auto* couple = other.GetComponentInParent<ZunoInput::SwipeController>();
     if (!couple) return;
-    if (EventingScript* events = GetComponent<EventingScript>()) events->ExecuteEvents();
+    Dancer::Relationship* meter = engine::FindObjectOfType<Dancer::Relationship>();
+    const bool lost = meter && failEvent && meter->CurrentRelationshipScore() <= failScore;
+    if (EventingScript* events = lost ? failEvent.get() : GetComponent<EventingScript>())
+        events->ExecuteEvents();
     // The couple stops on the line and the meter with it: its value there is the dance's result.
     couple->SetEnabled(false);
-    if (Dancer::Relationship* meter = engine::FindObjectOfType<Dancer::Relationship>())
-        meter->SetEnabled(false);
+    if (meter) meter->SetEnabled(false);
     gameObject().SetActive(false);
 }
 

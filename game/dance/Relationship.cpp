@@ -29,6 +29,11 @@ void Relationship::Reflect(TypeBuilder<Relationship>& t) {
         .Field("_swipeController", &Relationship::_swipeController)
         .Field("_currentRelationshipScore", &Relationship::_currentRelationshipScore)
         .Field("_gameManager", &Relationship::_gameManager)
+        .Field("togetherSoundId", &Relationship::togetherSoundId)
+        .Field("apartSoundId", &Relationship::apartSoundId)
+        .Field("fillSoundId", &Relationship::fillSoundId)
+        .Field("lowSoundId", &Relationship::lowSoundId)
+        .Field("lowScore", &Relationship::lowScore)
         .Method("UnitTimerReset", &Relationship::UnitTimerReset);
 }
 
@@ -53,6 +58,11 @@ void Relationship::Init() {
     _unitTimer = unitTimerLimit;
     turnOffDistance = _startDistance + turnOffDistance;
     _reduceTimerTrigger = reduceTimerTriggerLimit;
+    wasApart_ = _startDistance > turnOffDistance;
+}
+
+void Relationship::PlayEffect(int id) {
+    if (GameManager* gm = _gameManager.get()) gm->PlaySFX(id);
 }
 
 void Relationship::UnitTimerReset() {
@@ -65,8 +75,12 @@ void Relationship::Update() {
     if (!gm || !swipe || gm->GameState() != GameType::GameState::GAME) return;
     const float dt = Time::deltaTime();
     _unitTimer -= dt;
-    float score = _currentRelationshipScore;
-    if (swipe->GetDancerDistance() > turnOffDistance) {
+    const float before = _currentRelationshipScore;
+    float score = before;
+    const bool apart = swipe->GetDancerDistance() > turnOffDistance;
+    if (apart != wasApart_) PlayEffect(apart ? apartSoundId : togetherSoundId);
+    wasApart_ = apart;
+    if (apart) {
         _reduceTimerTrigger -= dt;
         if (!CheckReduceTriggerTimer() || !CheckTimer()) return;
         score -= static_cast<float>(relationshipReduceAmount);
@@ -76,6 +90,10 @@ void Relationship::Update() {
         score += static_cast<float>(relationshipIncreaseAmount);
     }
     SetCurrentRelationshipScore(score);
+    if (_currentRelationshipScore > before)
+        PlayEffect(fillSoundId);
+    else if (_currentRelationshipScore < before && _currentRelationshipScore <= lowScore)
+        PlayEffect(lowSoundId);
     // Reloaded only after a step: while nothing changes the timer runs on below zero, so the next
     // change comes on the first frame it is allowed.
     UnitTimerReset();

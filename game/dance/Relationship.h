@@ -15,7 +15,8 @@ namespace game::Dancer {
 
 // The relationship meter of the dance: it fills, a step per unit of time, while the dancers stay
 // within the allowed distance and drains once they have been too far apart for a grace time. The
-// heart image shows the score (100 fills it).
+// heart image shows the score (100 fills it). It sounds as the dancers come together and drift
+// apart, with every step it fills, and with every step it drains that leaves it low.
 class Relationship : public engine::Component {
 public:
     engine::Ref<engine::Image> heartImage;
@@ -31,6 +32,12 @@ public:
     engine::Ref<ZunoInput::SwipeController> _swipeController;
     float _currentRelationshipScore = 0;
     engine::Ref<GameManager> _gameManager;
+    // Sound-effect ids (0: none).
+    int togetherSoundId = 0; // the dancers come back within the allowed distance
+    int apartSoundId = 0;    // they drift past it
+    int fillSoundId = 0;     // a step up
+    int lowSoundId = 0;      // a step down that leaves the score at or under lowScore
+    float lowScore = 0;
 
     float CurrentRelationshipScore() const { return _currentRelationshipScore; }
     // Stores at most the maximum; the heart's fill follows.
@@ -45,6 +52,11 @@ public:
     void UnitTimerReset();
 
     static void Reflect(engine::TypeBuilder<Relationship>& t);
+
+private:
+    void PlayEffect(int id);
+
+    bool wasApart_ = false;
 };
 
 } // namespace game::Dancer

@@ -1,5 +1,8 @@
 #include "tests/game/dance/DanceFixture.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIRect.h"
@@ -53,10 +56,11 @@ struct HeartCase {
     float tip, band, lobe;
 };
 
-TEST_F(HeartBlocks, EachBlockShowsItsPartOnTheFilledSideOfTheLine) {
+// The blocks are 20, 40 and 20 high and as wide as each other: a fill of 0.25 is the whole tip.
+TEST_F(HeartBlocks, TheBlocksFillUpToTheLineThatLeavesTheMetersShareOfTheirAreaFilled) {
     const HeartCase cases[] = {
-        {1, 0, 1, 1, 1},           {0, 0, 0, 0, 0},        {5.0f / 7, 0, 1, 0.5f, 0},
-        {0.5f / 7, 0, 0.5f, 0, 0}, {5.0f / 7, 1, 0, 1, 1}, // from the top: the tip fills last
+        {1, 0, 1, 1, 1},         {0, 0, 0, 0, 0},     {0.5f, 0, 1, 0.5f, 0}, {0.125f, 0, 0.5f, 0, 0},
+        {0.875f, 0, 1, 1, 0.5f}, {0.75f, 1, 0, 1, 1}, // from the top: the tip fills last
     };
     for (const HeartCase& c : cases) {
         meter->fillOrigin = c.origin;
@@ -70,6 +74,43 @@ TEST_F(HeartBlocks, EachBlockShowsItsPartOnTheFilledSideOfTheLine) {
         EXPECT_EQ(back->type, engine::ImageType::Simple);
         EXPECT_EQ(back->fillAmount(), 1) << "the back stays whole";
     }
+}
+
+// A step up beats the heart bigger than it was authored and glows its filled blocks, a step down
+// shrinks it; it settles back after the beat, and at 0.3 or under the blocks flash white.
+TEST_F(HeartBlocks, EveryStepBeatsTheHeartAndALowOneFlashes) {
+    heart->transform().SetLocalScale({2, 2, 1});
+    const engine::Color red{0.9f, 0.2f, 0.3f, 1};
+    band->color = red;
+    meter->SetFillAmount(0.5f);
+    tw.Step();
+    auto* beat = heart->GetComponent<Dancer::HeartMeter>();
+    auto scaleAfter = [&](float fill, float seconds) {
+        meter->SetFillAmount(fill);
+        float most = 0, least = 100;
+        for (double t = 0; t < seconds; t += 0.02) {
+            tw.Step();
+            most = std::max(most, heart->transform().localScale().x);
+            least = std::min(least, heart->transform().localScale().x);
+        }
+        return std::pair{most, least};
+    };
+    const auto [upMost, upLeast] = scaleAfter(0.6f, 0.15);
+    EXPECT_GT(upMost, 2.3f) << "beats up from its own scale";
+    EXPECT_GT(band->color.g, red.g) << "glows mid-beat";
+    tw.StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(heart->transform().localScale().x, 2) << "settles";
+    EXPECT_EQ(band->color, red);
+    const auto [downMost, downLeast] = scaleAfter(0.5f, 0.4);
+    EXPECT_LT(downLeast, 1.9f) << "shrinks on a step down";
+    EXPECT_LE(downMost, 2);
+
+    meter->SetFillAmount(0.3f);
+    tw.Step();
+    EXPECT_TRUE(beat->Warning());
+    EXPECT_EQ(band->color, (engine::Color{1, 1, 1, 1})) << "the flash starts on";
+    tw.StepSeconds(0.2);
+    EXPECT_EQ(band->color, red) << "and goes off within the third of a second";
 }
 
 // The duel's parts of the HUD, under its root as the root object carries them: two bars in their

@@ -71,6 +71,33 @@ TEST_F(DanceFixture, ComingBackWithinTheDistanceReloadsTheGraceTime) {
     EXPECT_EQ(meter->CurrentRelationshipScore(), 80);
 }
 
+// 69 apart, 68 together, 70 for a step up, 71 for a step down to 80 or under.
+TEST_F(DanceFixture, TheMeterSoundsAsTheDancersMeetAndPartAndAsItFillsOrRunsLow) {
+    StartDance();
+    Dancer::Relationship* meter = Meter();
+    meter->togetherSoundId = 68;
+    meter->apartSoundId = 69;
+    meter->fillSoundId = 70;
+    meter->lowSoundId = 71;
+    meter->lowScore = 80;
+    ClearSounds();
+    tw.StepSeconds(1);
+    EXPECT_TRUE(SoundIds().empty()) << "close and full: nothing changes";
+
+    Spread(10);
+    tw.StepSeconds(1.1);
+    ASSERT_EQ(meter->CurrentRelationshipScore(), 90);
+    EXPECT_EQ(SoundIds(), (std::vector<int>{69})) << "apart once, and 90 is not low";
+    tw.StepSeconds(0.5);
+    ASSERT_EQ(meter->CurrentRelationshipScore(), 80);
+    EXPECT_EQ(SoundIds(), (std::vector<int>{69, 71}));
+
+    Spread(6);
+    tw.StepSeconds(0.6);
+    ASSERT_EQ(meter->CurrentRelationshipScore(), 85);
+    EXPECT_EQ(SoundIds(), (std::vector<int>{69, 71, 68, 70}));
+}
+
 TEST_F(DanceFixture, TheMeterHoldsOutsideTheGameState) {
     StartDance();
     Spread(10);

@@ -5,6 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/TouchGestureDetector.h"
 #include "game/camera/CameraFollow.h"
+#include "game/dance/DanceFinishLine.h"
+#include "game/level/EventingScript.h"
+#include "game/level/PlaySound.h"
 #include "game/ui/UIManager.h"
 
 namespace game::test {
@@ -171,6 +174,50 @@ TEST_F(DanceFixture, TheCoupleCrossingTheFinishLineCompletesTheLevel) {
     EXPECT_EQ(Swipe()->transform().position().z, stopped) << "the couple stays on the line";
     EXPECT_EQ(Meter()->CurrentRelationshipScore(), meter) << "the meter ends where the dance did";
 }
+
+struct FinishCase {
+    const char* name;
+    float score;
+    bool won;
+};
+void PrintTo(const FinishCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DanceFinish : public DanceFixture, public ::testing::WithParamInterface<FinishCase> {};
+
+// The line fires its own event (a win, sound 72) unless the heart is empty on it: then the failing
+// event it names (sound 73).
+TEST_P(DanceFinish, TheHeartOnTheLineDecidesTheDance) {
+    const FinishCase& c = GetParam();
+    StartDance();
+    engine::GameObject* line = tw.Find("Finish");
+    line->AddComponent<PlaySound>()->soundInd = 72;
+    engine::GameObject* lost = engine::GameObject::Create("Lost");
+    auto* fail = lost->AddComponent<EventingScript>();
+    fail->eventing.endStageAI = true;
+    lost->AddComponent<PlaySound>()->soundInd = 73;
+    line->GetComponent<DanceFinishLine>()->failEvent = fail;
+    // The meter stands where the test puts it.
+    Meter()->SetEnabled(false);
+    Meter()->SetCurrentRelationshipScore(c.score);
+    ClearSounds();
+
+    input.BeginTouch(0, {500, 700});
+    tw.Step();
+    input.MoveTouch(0, {540, 700});
+    tw.StepSeconds(6);
+    ASSERT_TRUE(GameManager::levelFinished);
+    EXPECT_EQ(Count("LevelCompleted"), c.won ? 1 : 0);
+    EXPECT_EQ(Count("GameOver(1)"), c.won ? 0 : 1);
+    EXPECT_EQ(SoundIds(), (std::vector<int>{c.won ? 72 : 73}));
+}
+
+INSTANTIATE_TEST_SUITE_P(DanceFinishLine, DanceFinish,
+                         ::testing::Values(FinishCase{"AnyHeartLeftWins", 5, true},
+                                           FinishCase{"AnEmptyHeartLoses", 0, false},
+                                           FinishCase{"ADrainedPastEmptyHeartLoses", -30, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DanceFixture, TheCameraRidesBehindTheCoupleToTheFinish) {
     StartDance();
