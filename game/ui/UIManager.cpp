@@ -114,6 +114,7 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
         .Method("ChooseOption", &UIManager::ChooseOption)
         .Method("ActivateDamageIndicatorButton", &UIManager::ActivateDamageIndicatorButton)
         .Method("TapDamageIndicatorButton", &UIManager::TapDamageIndicatorButton)
+        .Method("ShowDamageIndicator", &UIManager::ShowDamageIndicator)
         .Method("ChangeCharacterHealthBar", &UIManager::ChangeCharacterHealthBar)
         .Method("ChangeOpponentHealthBar", &UIManager::ChangeOpponentHealthBar)
         .Method("ShowDuelInfo", &UIManager::ShowDuelInfo)
@@ -383,6 +384,20 @@ void UIManager::TapDamageIndicatorButton() {
     if (!bar) return;
     bar->StopPlaying();
     gm->damageBarHitSpeed = DamageIndicator::HitSpeed(bar->NeedleAngle());
+}
+
+void UIManager::ShowDamageIndicator(bool shown) {
+    GameManager* gm = _gameManager.get();
+    DamageIndicator* bar = gm ? gm->damageIndicator.get() : nullptr;
+    if (!bar) return;
+    if (shown) {
+        // A draw's second move comes to a bar stopped in the first: it swings again.
+        bar->ActivateDamageIndicator();
+        bar->StartPlaying();
+    } else {
+        bar->HideDamageIndicator();
+    }
+    ActivateDamageIndicatorButton(shown);
 }
 
 void UIManager::ChangeCharacterHealthBar(float fillAmount) {

@@ -135,6 +135,10 @@ public:
     void ChooseOption(int optionId);
     void ActivateDamageIndicatorButton(bool isActive);
     void TapDamageIndicatorButton();
+    // A level's damage bar and its stop button come up together as the fight starts, its needle
+    // swinging, and leave together when the round or the level is over; a level without a bar
+    // shows neither.
+    void ShowDamageIndicator(bool shown);
     void ChangeCharacterHealthBar(float fillAmount);
     void ChangeOpponentHealthBar(float fillAmount);
     // The opponent's portrait and the level progress strip belong to the duel.
