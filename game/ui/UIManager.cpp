@@ -232,6 +232,8 @@ void UIManager::ResetLevelEndPanels() {
         ui::SetText(*reward, "");
     offerGranted_ = false;
     wonLevelCoins_ = 0;
+    levelEnded_ = false;
+    levelGemsPaid_ = 0;
     leaving_ = false;
 }
 
@@ -447,7 +449,7 @@ void UIManager::UpdateCoinCountText() {
 
 void UIManager::UpdateGemCountText() {
     calls.emplace_back("UpdateGemCountText");
-    if (GameManager* gm = _gameManager.get()) ui::SetText(gemCountText, std::to_string(gm->_totalGemCount));
+    if (_gameManager.get()) ui::SetText(gemCountText, std::to_string(LevelGems()));
     ui::Trigger(gemCountTextAnim, "Scale");
     ui::Trigger(gemCountIconAnim, "Scale");
 }
