@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/World.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/level/GameManager.h"
 
 namespace game {
 
@@ -17,6 +19,12 @@ void DamageIndicator::Reflect(TypeBuilder<DamageIndicator>& t) {
         .Method("ActivateDamageIndicator", &DamageIndicator::ActivateDamageIndicator)
         .Method("StopPlaying", &DamageIndicator::StopPlaying)
         .Method("StartPlaying", &DamageIndicator::StartPlaying);
+}
+
+void DamageIndicator::Awake() {
+    // The level is made from the resources after the game manager, so it cannot point at it.
+    if (GameManager* gm = FindObjectOfType<GameManager>(); gm && !gm->damageIndicator)
+        gm->damageIndicator = this;
 }
 
 void DamageIndicator::Start() {

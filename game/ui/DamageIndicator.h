@@ -19,6 +19,8 @@ public:
     engine::Ref<engine::GameObject> indicator;
     engine::Ref<engine::Animator> indicatorAnimator;
 
+    // A bar the level brings is the running duel's bar, unless the level scene named one itself.
+    void Awake() override;
     void Start() override;
 
     void HideDamageIndicator();

@@ -115,6 +115,7 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
         .Method("ChooseOption", &UIManager::ChooseOption)
         .Method("ActivateDamageIndicatorButton", &UIManager::ActivateDamageIndicatorButton)
         .Method("TapDamageIndicatorButton", &UIManager::TapDamageIndicatorButton)
+        .Method("ShowDamageIndicator", &UIManager::ShowDamageIndicator)
         .Method("ChangeCharacterHealthBar", &UIManager::ChangeCharacterHealthBar)
         .Method("ChangeOpponentHealthBar", &UIManager::ChangeOpponentHealthBar)
         .Method("ShowDuelInfo", &UIManager::ShowDuelInfo)
@@ -232,6 +233,8 @@ void UIManager::ResetLevelEndPanels() {
         ui::SetText(*reward, "");
     offerGranted_ = false;
     wonLevelCoins_ = 0;
+    levelEnded_ = false;
+    levelGemsPaid_ = 0;
     leaving_ = false;
 }
 
@@ -386,6 +389,20 @@ void UIManager::TapDamageIndicatorButton() {
     gm->damageBarHitSpeed = DamageIndicator::HitSpeed(bar->NeedleAngle());
 }
 
+void UIManager::ShowDamageIndicator(bool shown) {
+    GameManager* gm = _gameManager.get();
+    DamageIndicator* bar = gm ? gm->damageIndicator.get() : nullptr;
+    if (!bar) return;
+    if (shown) {
+        // A draw's second move comes to a bar stopped in the first: it swings again.
+        bar->ActivateDamageIndicator();
+        bar->StartPlaying();
+    } else {
+        bar->HideDamageIndicator();
+    }
+    ActivateDamageIndicatorButton(shown);
+}
+
 void UIManager::ChangeCharacterHealthBar(float fillAmount) {
     char fill[24];
     std::snprintf(fill, sizeof fill, "%g", fillAmount);
@@ -433,7 +450,7 @@ void UIManager::UpdateCoinCountText() {
 
 void UIManager::UpdateGemCountText() {
     calls.emplace_back("UpdateGemCountText");
-    if (GameManager* gm = _gameManager.get()) ui::SetText(gemCountText, std::to_string(gm->_totalGemCount));
+    if (_gameManager.get()) ui::SetText(gemCountText, std::to_string(LevelGems()));
     ui::Trigger(gemCountTextAnim, "Scale");
     ui::Trigger(gemCountIconAnim, "Scale");
 }

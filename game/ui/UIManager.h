@@ -135,6 +135,10 @@ public:
     void ChooseOption(int optionId);
     void ActivateDamageIndicatorButton(bool isActive);
     void TapDamageIndicatorButton();
+    // A level's damage bar and its stop button come up together as the fight starts, its needle
+    // swinging, and leave together when the round or the level is over; a level without a bar
+    // shows neither.
+    void ShowDamageIndicator(bool shown);
     void ChangeCharacterHealthBar(float fillAmount);
     void ChangeOpponentHealthBar(float fillAmount);
     // The opponent's portrait and the level progress strip belong to the duel.
@@ -210,6 +214,12 @@ private:
     int WonLevelCoins();
     // Coins the wallet gains, with the HUD counter and the save brought up to it.
     void PayCoins(int coins);
+    // Gems the balance gains from this level end; the caller refreshes the HUD counter.
+    void PayGems(int gems);
+    // The level's gems as the HUD and the panels show them: its running tally in play; once the
+    // level has ended, what it has put into the save, so that a failed level's pickups, which
+    // the save never gets, are not shown as won.
+    int LevelGems() const;
     // The panels open as new at each level end: their own values, their offers back.
     void ResetLevelEndPanels();
     // The failed level's rewards land in the wallet and read as a reward on its panel.
@@ -219,6 +229,9 @@ private:
     bool offerGranted_ = false;
     // What the won level paid into the wallet, which its panel shows.
     int wonLevelCoins_ = 0;
+    // The level has ended and its gems are counted by what it paid into the balance.
+    bool levelEnded_ = false;
+    int levelGemsPaid_ = 0;
     // A scene change is under way behind the fade: the level-end buttons start no other.
     bool leaving_ = false;
 };

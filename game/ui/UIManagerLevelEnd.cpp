@@ -55,7 +55,11 @@ void UIManager::LevelCompleted() {
     const int currency = Random::Range(0, 3);
     const int multiplier = Random::Range(0, 12) == 0 ? 4 : Random::Range(0, 6) == 0 ? 3 : 2;
     (currency != 0 ? doubleCoinMultiplayer : doubleGemMultiplayer) = multiplier;
-    if (data && gm) data->gemCount += gm->_totalGemCount * gm->_X1X2Value;
+    levelEnded_ = true;
+    if (data && gm) {
+        PayGems(gm->_totalGemCount * gm->_X1X2Value);
+        UpdateGemCountText();
+    }
     offerGranted_ = false;
     // The panel's coins are paid, not only shown: the wallet and the save hold what it promised.
     wonLevelCoins_ = WonLevelCoins();
@@ -75,6 +79,17 @@ int UIManager::WonLevelCoins() {
     GameManager* gm = _gameManager.get();
     const ZunoPlayerController* player = gm ? gm->_zunoPlayerController.get() : nullptr;
     return player && player->_health == 100 ? 2000 : 750;
+}
+
+void UIManager::PayGems(int gems) {
+    if (GameDatas* data = Data()) data->gemCount += gems;
+    levelGemsPaid_ += gems;
+}
+
+int UIManager::LevelGems() const {
+    const GameManager* gm = _gameManager.get();
+    if (levelEnded_ || !gm) return levelGemsPaid_;
+    return gm->_totalGemCount;
 }
 
 void UIManager::PayCoins(int coins) {
@@ -104,6 +119,7 @@ void UIManager::GameOver(int colorInd) {
     GameManager* gm = _gameManager.get();
     EndSlowMotion(gm);
     gameOver = true;
+    levelEnded_ = true;
     ZunoPrefab* root = FindOnce(_zunoPrefab);
     if (root) ++root->levelRestartCount;
     if (gm) {
@@ -137,13 +153,11 @@ void UIManager::UpdateLevelEndInfoSuccess() {
 }
 
 void UIManager::UpdateLevelEndGemTextSuccess() {
-    if (GameManager* gm = _gameManager.get())
-        ui::SetText(levelCompletedGemCountText, std::to_string(gm->_totalGemCount));
+    if (_gameManager.get()) ui::SetText(levelCompletedGemCountText, std::to_string(LevelGems()));
 }
 
 void UIManager::UpdateLevelEndGemTextFailed() {
-    if (GameManager* gm = _gameManager.get())
-        ui::SetText(levelFailedGemCount, std::to_string(gm->_totalGemCount));
+    if (_gameManager.get()) ui::SetText(levelFailedGemCount, std::to_string(LevelGems()));
 }
 
 void UIManager::DoubleOfferBtn() {
@@ -164,8 +178,8 @@ void UIManager::DoubleOfferEarned() {
     if (gm->_offerType == LevelEndOfferType::Gem) {
         gm->_videoBonusGemCount = (doubleGemMultiplayer - 1) * gm->_totalGemCount;
         ui::SetText(levelCompletedGemCountText, Plus(gm->_videoBonusGemCount));
+        PayGems(gm->_videoBonusGemCount);
         gm->UpdateGemCount();
-        data->gemCount += gm->_videoBonusGemCount;
     } else {
         gm->_videoBonusCoinCount = (doubleCoinMultiplayer - 1) * gm->_totalCoinCount;
         ui::SetText(levelCompletedCoinCountText, Plus(gm->_videoBonusCoinCount));
@@ -199,12 +213,13 @@ const DynamicConfig* UIManager::FailedRewardsToGrant() {
 }
 
 void UIManager::PayFailedRewards(int coins, int gems) {
-    Data()->gemCount += gems;
     ui::SetText(levelCompletedGameOverCoinCountText, Plus(coins));
     ui::SetText(levelCompletedGameOverGemCountText, Plus(gems));
     PayCoins(coins);
+    PayGems(gems);
     // Both counters pulse: the claim reads as a reward on the HUD as well.
     _gameManager->UpdateGemCount();
+    UpdateLevelEndGemTextFailed();
     SaveProgress();
 }
 

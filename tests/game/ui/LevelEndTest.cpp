@@ -76,9 +76,9 @@ TEST_F(LevelEnd, TheCompletedPanelOpensAfterOneAndAHalfSecondsWithTheLevelsGems)
 TEST_F(LevelEnd, AGemOfferMultipliesTheLevelsGemsOnce) {
     Start();
     gm->_offerType = LevelEndOfferType::Gem;
-    hud->LevelCompleted();
     gm->_collectedGemCount = 10;
     gm->UpdateGemCount();
+    hud->LevelCompleted();
     hud->doubleGemMultiplayer = 3;
     const int gems = Data().gemCount;
     hud->DoubleOfferEarned();
@@ -140,7 +140,9 @@ TEST_F(LevelEnd, AGameOverOpensItsPanelAfterOnePointFourSecondsAndStoresNothing)
     EXPECT_EQ(Text(hud->titleText), "Level Failed");
     EXPECT_EQ(gm->_totalCoinCount, 60) << "the completed and the failed rewards";
     EXPECT_EQ(gm->_totalGemCount, 4);
-    EXPECT_EQ(Text(hud->levelFailedGemCount), "4");
+    // The save gets none of them until a claim: the panel and the HUD do not call them won.
+    EXPECT_EQ(Text(hud->levelFailedGemCount), "0");
+    EXPECT_EQ(Text(hud->gemCountText), "0");
     tw.StepSeconds(1.35);
     EXPECT_FALSE(Shown(hud->gameOverAnimator));
     tw.StepSeconds(0.1);
@@ -157,10 +159,10 @@ TEST_F(LevelEnd, ClaimsAddTheFailedRewardsOnceOrTwice) {
     struct Case {
         const char* button;
         int coins, gems;
-        const char *coinText, *gemText;
+        const char *coinText, *gemText, *gemsShown;
     } cases[] = {
-        {"ClaimButton", 10, 1, "+10", "+1"},
-        {"ClaimX2Button", 20, 2, "+20", "+2"},
+        {"ClaimButton", 10, 1, "+10", "+1", "1"},
+        {"ClaimX2Button", 20, 2, "+20", "+2", "2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -174,6 +176,8 @@ TEST_F(LevelEnd, ClaimsAddTheFailedRewardsOnceOrTwice) {
         EXPECT_EQ(Data().gemCount, gems + c.gems);
         EXPECT_EQ(Text(hud->levelCompletedGameOverCoinCountText), c.coinText);
         EXPECT_EQ(Text(hud->levelCompletedGameOverGemCountText), c.gemText);
+        EXPECT_EQ(Text(hud->gemCountText), c.gemsShown) << "what the claim put into the save";
+        EXPECT_EQ(Text(hud->levelFailedGemCount), c.gemsShown);
         EXPECT_FALSE(Shown(hud->claimOfferGOGameOver));
         EXPECT_FALSE(Shown(hud->x2OfferGOGameOver));
         EXPECT_FALSE(Shown(hud->noThanksGOGameOver));
