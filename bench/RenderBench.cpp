@@ -20,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/testing/TestWorld.h"
 #include "game/GameTypes.h"
 
@@ -93,7 +94,7 @@ void BM_RawGlLoop2000(benchmark::State& state) {
     const ShaderProgram& lit = r.litProgram();
     MeshCache& meshes = r.meshes();
     Matrix4x4 viewProj =
-        SceneRenderer::ViewProjection(*SceneRenderer::ViewCamera(s.tw.world()), 540.0f / 960.0f);
+        SceneRenderer::ViewProjection(*RenderWorld::For(s.tw.world()).viewCamera(), 540.0f / 960.0f);
     // In the renderer's order: by shape as the shapes are numbered (sphere, capsule, cube).
     const int order[3] = {1, 2, 0};
     std::vector<float> instances;

@@ -174,14 +174,6 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &effectBuffer_);
 }
 
-Camera* SceneRenderer::ViewCamera(World& world) {
-    RenderWorld* r = RenderWorld::Find(world);
-    if (!r || r->cameras().empty()) return nullptr;
-    for (Camera* c : r->cameras())
-        if (c->CompareTag("MainCamera")) return c;
-    return r->cameras().front();
-}
-
 Matrix4x4 SceneRenderer::ViewProjection(const Camera& camera, float aspect) {
     const Transform& t = camera.transform();
     float nearPlane =
@@ -210,7 +202,8 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Camera* camera = ViewCamera(world);
+    RenderWorld* render = RenderWorld::Find(world);
+    Camera* camera = render ? render->viewCamera() : nullptr;
     if (!camera) return;
 
     const Rect& r = camera->rect;

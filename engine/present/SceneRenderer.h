@@ -12,8 +12,8 @@ class Camera;
 class ShaderProgram;
 class World;
 
-// Draws a world's 3D scene through its main camera (the first enabled camera tagged
-// "MainCamera", else the first enabled camera): every active mesh renderer in its material's
+// Draws a world's 3D scene through its view camera (RenderWorld::viewCamera): every active mesh
+// renderer in its material's
 // colour, lit by the enabled directional and point lights (Lambert plus ambient), then particles as
 // camera-facing squares and trails as ribbons. It reads the world and never changes it.
 // Needs a current OpenGL 3.3 context.
@@ -41,7 +41,6 @@ public:
     // The light every surface gets without a lamp.
     static constexpr float kAmbient = 0.25f;
 
-    static Camera* ViewCamera(World& world);
     // World to clip space for the camera over a window of that aspect.
     static Matrix4x4 ViewProjection(const Camera& camera, float aspect);
 

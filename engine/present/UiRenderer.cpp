@@ -200,9 +200,10 @@ void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, const
 }
 
 void UiRenderer::WorldLabels(World& world) {
-    const Camera* camera = Camera::main();
+    // Through the camera the scene is drawn with, so a label stands on what it names.
     const RenderWorld* render = RenderWorld::Find(world);
-    if (!camera || !font_ || !render) return;
+    const Camera* camera = render ? render->viewCamera() : nullptr;
+    if (!camera || !font_) return;
     for (const TextLabel3D* label : render->textLabels()) {
         // The text stands upright at its place, fontSize hundredths of a unit tall, and shrinks
         // with distance as the scene does.

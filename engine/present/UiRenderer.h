@@ -24,7 +24,8 @@ class World;
 // mark when on. Each element's colour takes the alpha of the canvas groups above it; one that is
 // not interactable is greyed, one the pointer holds down darkened. Hidden elements (inactive
 // objects, disabled components) and fully transparent ones are not drawn. Text labels in the scene
-// (TextLabel3D) are drawn under the HUD at their place. Needs a current OpenGL context.
+// (TextLabel3D) are drawn under the HUD at their place, as the scene's view camera sees them.
+// Needs a current OpenGL context.
 class UiRenderer {
 public:
     UiRenderer();

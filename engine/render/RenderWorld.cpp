@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -20,6 +21,17 @@ RenderWorld& RenderWorld::For(World& world) {
 RenderWorld* RenderWorld::Current() {
     World* w = World::CurrentOrNull();
     return w ? &For(*w) : nullptr;
+}
+
+Camera* RenderWorld::mainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+Camera* RenderWorld::viewCamera() const {
+    Camera* main = mainCamera();
+    return main || cameras_.empty() ? main : cameras_.front();
 }
 
 void RenderWorld::Remove(Camera& camera) {

@@ -61,6 +61,11 @@ public:
     QualityState quality;
 
     const std::vector<Camera*>& cameras() const { return cameras_; }
+    // The first enabled camera tagged "MainCamera", or null (Camera::main).
+    Camera* mainCamera() const;
+    // The camera the scene is seen through, its labels included: the main camera, else the
+    // first enabled camera; null without one.
+    Camera* viewCamera() const;
     void Add(Camera& camera) { cameras_.push_back(&camera); }
     void Remove(Camera& camera);
     const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
