@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -70,16 +71,30 @@ Scene& TheScene() {
     return scene;
 }
 
+long MinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// Pages the process faulted in per frame: memory handed back to the kernel and taken again.
+void CountFaults(benchmark::State& state, long before) {
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(MinorFaults() - before), benchmark::Counter::kAvgIterations);
+}
+
 void BM_Renderer2000(benchmark::State& state) {
     Scene& s = TheScene();
     if (!s.display) return state.SkipWithError(s.error.c_str());
     SceneRenderer& r = s.display->scene();
+    const long faults = MinorFaults();
     for (auto _ : state) {
         r.Draw(s.tw.world(), 540, 960);
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();
     }
+    CountFaults(state, faults);
     state.counters["drawCalls"] = r.stats().drawCalls;
     state.counters["drawn"] = r.stats().renderers;
 }
@@ -91,6 +106,7 @@ void BM_RawGlLoop2000(benchmark::State& state) {
     Scene& s = TheScene();
     if (!s.display) return state.SkipWithError(s.error.c_str());
     SceneRenderer& r = s.display->scene();
+    Pipeline& pipeline = s.display->pipeline();
     const ShaderProgram& lit = r.litProgram();
     MeshCache& meshes = r.meshes();
     Matrix4x4 viewProj =
@@ -110,29 +126,25 @@ void BM_RawGlLoop2000(benchmark::State& state) {
     Vector3 sun = s.tw.world().Find("Sun")->transform().forward();
     const float sunDir[12] = {sun.x, sun.y, sun.z}, sunColor[12] = {1, 1, 1};
     const float zeros[32] = {};
+    const long faults = MinorFaults();
+    const Pipeline::State opaque = r.opaqueState();
     for (auto _ : state) {
-        glDisable(GL_SCISSOR_TEST);
+        pipeline.Apply(pipeline.Clearing(false));
         glViewport(0, 0, 540, 960);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glScissor(0, 0, 540, 960);
-        glEnable(GL_SCISSOR_TEST);
+        pipeline.Apply(pipeline.Clearing(true));
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
-        lit.Use();
-        glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
-        glUniform3f(lit.Uniform("uAmbient"), 0.25f, 0.25f, 0.25f);
-        glUniform1i(lit.Uniform("uDirectionalCount"), 1);
-        glUniform3fv(lit.Uniform("uDirectionalDir"), 4, sunDir);
-        glUniform3fv(lit.Uniform("uDirectionalColor"), 4, sunColor);
-        glUniform1i(lit.Uniform("uPointCount"), 0);
-        glUniform4fv(lit.Uniform("uPointPosition"), 8, zeros);
-        glUniform3fv(lit.Uniform("uPointColor"), 8, zeros);
+        pipeline.Apply(opaque);
+        glUniformMatrix4fv(lit.Uniform(SceneRenderer::kUniformViewProj), 1, GL_FALSE, viewProj.m);
+        glUniform3f(lit.Uniform(SceneRenderer::kUniformAmbient), 0.25f, 0.25f, 0.25f);
+        glUniform1i(lit.Uniform(SceneRenderer::kUniformDirectionalCount), 1);
+        glUniform3fv(lit.Uniform(SceneRenderer::kUniformDirectionalDir), 4, sunDir);
+        glUniform3fv(lit.Uniform(SceneRenderer::kUniformDirectionalColor), 4, sunColor);
+        glUniform1i(lit.Uniform(SceneRenderer::kUniformPointCount), 0);
+        glUniform4fv(lit.Uniform(SceneRenderer::kUniformPointPosition), 8, zeros);
+        glUniform3fv(lit.Uniform(SceneRenderer::kUniformPointColor), 8, zeros);
         glBindBuffer(GL_ARRAY_BUFFER, meshes.instanceBuffer());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
                      instances.data(), GL_STREAM_DRAW);
@@ -148,13 +160,12 @@ void BM_RawGlLoop2000(benchmark::State& state) {
             glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, counts[shape]);
             first += static_cast<size_t>(counts[shape]);
         }
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
         glBindVertexArray(0);
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();
     }
+    CountFaults(state, faults);
 }
 BENCHMARK(BM_RawGlLoop2000)->Unit(benchmark::kMicrosecond);
 
