@@ -193,7 +193,9 @@ BENCHMARK(BM_RawGlLoop2000)->Unit(benchmark::kMicrosecond);
 
 // "vs_raw" is the renderer's frame time over the hand-written loop's, in runs of frames taken in
 // turns so that both meet the same machine load. A frame's time leaves out the glFinish after it,
-// as the two benchmarks above do; each side's page faults a frame are counted apart.
+// as the two benchmarks above do; each side's page faults a frame are counted apart. Taking
+// turns changes what lies on the heap's top between frames, so a heap that trims shows in the
+// faults of the two benchmarks above, not always in these.
 void BM_Renderer2000_VsRaw(benchmark::State& state) {
     Scene& s = TheScene();
     if (!s.display) return state.SkipWithError(s.error.c_str());
