@@ -27,8 +27,8 @@ std::unique_ptr<Display> Display::Open(World& world, std::unique_ptr<Window> win
     std::unique_ptr<Display> d(new Display(world));
     d->window_ = std::move(window);
     DisplayLoss::Watch(d->window_->handle());
-    d->scene_ = std::make_unique<SceneRenderer>();
-    d->ui_ = std::make_unique<UiRenderer>();
+    d->scene_ = std::make_unique<SceneRenderer>(d->pipeline_);
+    d->ui_ = std::make_unique<UiRenderer>(d->pipeline_);
     d->overlay_ = std::make_unique<DebugOverlay>(*d->window_);
     d->UpdateSize();
     PresentWorld::For(world).Attach(*d);
@@ -141,6 +141,8 @@ void Display::Present(World& world) {
     }
     // The overlay is for the person at the window, not in screenshots.
     overlay_->Draw(world, w, h);
+    // ImGui's backend puts back the state it changes, but that is its promise, not ours to keep.
+    if (overlay_->visible()) pipeline_.Forget();
     window_->Swap();
 }
 

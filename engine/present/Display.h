@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/present/FramePresenter.h"
+#include "engine/present/Pipeline.h"
 #include "engine/present/Screenshot.h"
 #include "engine/present/SdlInput.h"
 #include "engine/present/Window.h"
@@ -52,6 +53,8 @@ public:
     void SetOverlayVisible(bool visible);
 
     Window& window() const { return *window_; }
+    // The window's GL state, for anything else that draws into it.
+    Pipeline& pipeline() { return pipeline_; }
     SceneRenderer& scene() { return *scene_; }
     UiRenderer& ui() { return *ui_; }
     void Present(World& world) override;
@@ -63,6 +66,7 @@ private:
 
     World& world_;
     std::unique_ptr<Window> window_;
+    Pipeline pipeline_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<DebugOverlay> overlay_;

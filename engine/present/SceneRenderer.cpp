@@ -154,9 +154,16 @@ void PushQuad(std::vector<float>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 
 }
 } // namespace
 
-SceneRenderer::SceneRenderer()
-    : lit_(std::make_unique<ShaderProgram>(kLitVertex, kLitFragment, "lit")),
-      unlit_(std::make_unique<ShaderProgram>(kUnlitVertex, kUnlitFragment, "unlit")) {
+SceneRenderer::SceneRenderer(Pipeline& pipeline)
+    : pipeline_(pipeline),
+      // In the order of LitUniform.
+      lit_(std::make_unique<ShaderProgram>(
+          kLitVertex, kLitFragment, "lit",
+          std::initializer_list<const char*>{"uViewProj", "uAmbient", "uDirectionalCount", "uDirectionalDir",
+                                             "uDirectionalColor", "uPointCount", "uPointPosition",
+                                             "uPointColor"})),
+      unlit_(std::make_unique<ShaderProgram>(kUnlitVertex, kUnlitFragment, "unlit",
+                                             std::initializer_list<const char*>{"uViewProj"})) {
     glGenVertexArrays(1, &effectVao_);
     glGenBuffers(1, &effectBuffer_);
     glBindVertexArray(effectVao_);
@@ -174,12 +181,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &effectBuffer_);
 }
 
-Camera* SceneRenderer::ViewCamera(World& world) {
-    RenderWorld* r = RenderWorld::Find(world);
-    if (!r || r->cameras().empty()) return nullptr;
-    for (Camera* c : r->cameras())
-        if (c->CompareTag("MainCamera")) return c;
-    return r->cameras().front();
+Pipeline::State SceneRenderer::opaqueState() const {
+    return {.depthTest = true, .depthWrite = true, .cull = true, .scissor = true, .program = lit_->id()};
 }
 
 Matrix4x4 SceneRenderer::ViewProjection(const Camera& camera, float aspect) {
@@ -205,12 +208,13 @@ Matrix4x4 SceneRenderer::ViewProjection(const Camera& camera, float aspect) {
 
 void SceneRenderer::Draw(World& world, int width, int height) {
     stats_ = {};
-    glDisable(GL_SCISSOR_TEST);
+    pipeline_.Apply(pipeline_.Clearing(false));
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Camera* camera = ViewCamera(world);
+    RenderWorld* render = RenderWorld::Find(world);
+    Camera* camera = render ? render->viewCamera() : nullptr;
     if (!camera) return;
 
     const Rect& r = camera->rect;
@@ -223,25 +227,14 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     if (vw <= 0 || vh <= 0) return;
     glViewport(vx, vy, vw, vh);
     glScissor(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
+    pipeline_.Apply(pipeline_.Clearing(true));
     const Color& bg = camera->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     Matrix4x4 viewProj = ViewProjection(*camera, static_cast<float>(vw) / static_cast<float>(vh));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    // The engine's axes are left-handed, so outward faces wind clockwise on the screen.
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
     DrawMeshes(world, viewProj);
-    glDisable(GL_CULL_FACE);
     DrawEffects(world, *camera, viewProj);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 
@@ -269,13 +262,13 @@ void SceneRenderer::SetLights(World& world) {
                 ++points;
             }
         }
-    glUniform3f(lit_->Uniform("uAmbient"), kAmbient, kAmbient, kAmbient);
-    glUniform1i(lit_->Uniform("uDirectionalCount"), dirs);
-    glUniform3fv(lit_->Uniform("uDirectionalDir"), kMaxDirectionalLights, dirDir);
-    glUniform3fv(lit_->Uniform("uDirectionalColor"), kMaxDirectionalLights, dirColor);
-    glUniform1i(lit_->Uniform("uPointCount"), points);
-    glUniform4fv(lit_->Uniform("uPointPosition"), kMaxPointLights, pointPos);
-    glUniform3fv(lit_->Uniform("uPointColor"), kMaxPointLights, pointColor);
+    glUniform3f(lit_->Uniform(kUniformAmbient), kAmbient, kAmbient, kAmbient);
+    glUniform1i(lit_->Uniform(kUniformDirectionalCount), dirs);
+    glUniform3fv(lit_->Uniform(kUniformDirectionalDir), kMaxDirectionalLights, dirDir);
+    glUniform3fv(lit_->Uniform(kUniformDirectionalColor), kMaxDirectionalLights, dirColor);
+    glUniform1i(lit_->Uniform(kUniformPointCount), points);
+    glUniform4fv(lit_->Uniform(kUniformPointPosition), kMaxPointLights, pointPos);
+    glUniform3fv(lit_->Uniform(kUniformPointColor), kMaxPointLights, pointColor);
 }
 
 void SceneRenderer::DrawMeshes(World& world, const Matrix4x4& viewProj) {
@@ -317,8 +310,9 @@ void SceneRenderer::DrawMeshes(World& world, const Matrix4x4& viewProj) {
         std::memcpy(sorted_.data() + i * MeshCache::kInstanceFloats, instances_.data() + items_[i].first,
                     MeshCache::kInstanceFloats * sizeof(float));
 
-    lit_->Use();
-    glUniformMatrix4fv(lit_->Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+    Pipeline::State state = opaqueState();
+    pipeline_.Apply(state);
+    glUniformMatrix4fv(lit_->Uniform(kUniformViewProj), 1, GL_FALSE, viewProj.m);
     SetLights(world);
     glBindBuffer(GL_ARRAY_BUFFER, meshes_.instanceBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sorted_.size() * sizeof(float)), sorted_.data(),
@@ -328,11 +322,10 @@ void SceneRenderer::DrawMeshes(World& world, const Matrix4x4& viewProj) {
         size_t end = begin;
         while (end < items_.size() && items_[end].key == items_[begin].key) ++end;
         bool transparent = (items_[begin].key >> 8) != 0;
-        if (transparent) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
+        // See-through shapes blend over what is behind them and hide nothing drawn after.
+        state.blend = transparent;
+        state.depthWrite = !transparent;
+        pipeline_.Apply(state);
         const MeshCache::GpuMesh* gpu = meshes_.Get(static_cast<PrimitiveType>(items_[begin].key & 0xff));
         glBindVertexArray(gpu->vao);
         // Each run starts at its own place in the instance buffer.
@@ -346,8 +339,6 @@ void SceneRenderer::DrawMeshes(World& world, const Matrix4x4& viewProj) {
         ++stats_.drawCalls;
         begin = end;
     }
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawEffects(World& world, const Camera& camera, const Matrix4x4& viewProj) {
@@ -393,19 +384,16 @@ void SceneRenderer::DrawEffects(World& world, const Camera& camera, const Matrix
         }
     }
     if (effects_.empty()) return;
-    unlit_->Use();
-    glUniformMatrix4fv(unlit_->Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    // Both faces of a ribbon show; the effects blend and stay behind what is drawn later.
+    pipeline_.Apply(
+        {.depthTest = true, .depthWrite = false, .blend = true, .scissor = true, .program = unlit_->id()});
+    glUniformMatrix4fv(unlit_->Uniform(kUniformViewProj), 1, GL_FALSE, viewProj.m);
     glBindVertexArray(effectVao_);
     glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effects_.size() * sizeof(float)), effects_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effects_.size() / 7));
     ++stats_.drawCalls;
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/present/MeshCache.h"
+#include "engine/present/Pipeline.h"
 
 namespace engine {
 
@@ -12,14 +13,14 @@ class Camera;
 class ShaderProgram;
 class World;
 
-// Draws a world's 3D scene through its main camera (the first enabled camera tagged
-// "MainCamera", else the first enabled camera): every active mesh renderer in its material's
-// colour, lit by the enabled directional and point lights (Lambert plus ambient), then particles as
-// camera-facing squares and trails as ribbons. It reads the world and never changes it.
-// Needs a current OpenGL 3.3 context.
+// Draws a world's 3D scene through its view camera (RenderWorld::viewCamera): every active mesh
+// renderer in its material's colour, lit by the enabled directional and point lights (Lambert plus
+// ambient), then particles as camera-facing squares and trails as ribbons. It reads the world and
+// never changes it.
+// Needs a current OpenGL 3.3 context, whose state it sets through the context's pipeline.
 class SceneRenderer {
 public:
-    SceneRenderer();
+    explicit SceneRenderer(Pipeline& pipeline);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -35,13 +36,25 @@ public:
     // For a benchmark's hand-written loop to issue the same calls.
     MeshCache& meshes() { return meshes_; }
     const ShaderProgram& litProgram() const { return *lit_; }
+    // The lit program's uniforms, as litProgram().Uniform takes them; the unlit one has the first.
+    enum LitUniform {
+        kUniformViewProj,
+        kUniformAmbient,
+        kUniformDirectionalCount,
+        kUniformDirectionalDir,
+        kUniformDirectionalColor,
+        kUniformPointCount,
+        kUniformPointPosition,
+        kUniformPointColor
+    };
+    // How the opaque shapes are drawn.
+    Pipeline::State opaqueState() const;
 
     static constexpr int kMaxDirectionalLights = 4;
     static constexpr int kMaxPointLights = 8;
     // The light every surface gets without a lamp.
     static constexpr float kAmbient = 0.25f;
 
-    static Camera* ViewCamera(World& world);
     // World to clip space for the camera over a window of that aspect.
     static Matrix4x4 ViewProjection(const Camera& camera, float aspect);
 
@@ -54,6 +67,7 @@ private:
     void SetLights(World& world);
     void DrawEffects(World& world, const Camera& camera, const Matrix4x4& viewProj);
 
+    Pipeline& pipeline_;
     MeshCache meshes_;
     std::unique_ptr<ShaderProgram> lit_, unlit_;
     unsigned effectVao_ = 0, effectBuffer_ = 0;

@@ -32,7 +32,8 @@ GLuint Compile(GLenum kind, const char* source, const char* name) {
 }
 } // namespace
 
-ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSource, const char* name) {
+ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSource, const char* name,
+                             std::initializer_list<const char*> uniforms) {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name);
     program_ = glCreateProgram();
@@ -41,26 +42,22 @@ ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSourc
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        std::string log = InfoLog(program_, true);
+    auto fail = [&](const std::string& problem) {
         glDeleteProgram(program_);
         program_ = 0;
-        throw std::runtime_error(std::string("the ") + name + " shader does not link: " + log);
+        throw std::runtime_error(std::string("the ") + name + " shader " + problem);
+    };
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) fail("does not link: " + InfoLog(program_, true));
+    for (const char* uniform : uniforms) {
+        uniforms_.push_back(glGetUniformLocation(program_, uniform));
+        if (uniforms_.back() < 0) fail(std::string("has no uniform ") + uniform);
     }
 }
 
 ShaderProgram::~ShaderProgram() {
     if (program_) glDeleteProgram(program_);
-}
-
-int ShaderProgram::Uniform(const char* name) const {
-    return glGetUniformLocation(program_, name);
-}
-
-void ShaderProgram::Use() const {
-    glUseProgram(program_);
 }
 
 } // namespace engine

@@ -51,6 +51,9 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
+// The UI program's uniforms, in the order it is made with.
+enum UiUniform { kScreen, kTexture };
+
 Color Tinted(const GameObject& go, Color c) {
     const Selectable* s = go.GetComponent<Selectable>();
     if (s && s->enabled() && !s->IsInteractable()) c = c * UiRenderer::kDisabledTint;
@@ -59,7 +62,10 @@ Color Tinted(const GameObject& go, Color c) {
 }
 } // namespace
 
-UiRenderer::UiRenderer() : shader_(std::make_unique<ShaderProgram>(kVertex, kFragment, "UI")) {
+UiRenderer::UiRenderer(Pipeline& pipeline)
+    : pipeline_(pipeline),
+      shader_(std::make_unique<ShaderProgram>(kVertex, kFragment, "UI",
+                                              std::initializer_list<const char*>{"uScreen", "uTexture"})) {
     std::string error;
     font_ = Font::Load(Font::DefaultPath(), error);
     if (!font_) Log::Error("UI: " + error + "; labels are not drawn (install fonts-dejavu-core)");
@@ -200,9 +206,10 @@ void UiRenderer::Text(std::string_view text, int size, Rect r, int anchor, const
 }
 
 void UiRenderer::WorldLabels(World& world) {
-    const Camera* camera = Camera::main();
+    // Through the camera the scene is drawn with, so a label stands on what it names.
     const RenderWorld* render = RenderWorld::Find(world);
-    if (!camera || !font_ || !render) return;
+    const Camera* camera = render ? render->viewCamera() : nullptr;
+    if (!camera || !font_) return;
     for (const TextLabel3D* label : render->textLabels()) {
         // The text stands upright at its place, fontSize hundredths of a unit tall, and shrinks
         // with distance as the scene does.
@@ -261,13 +268,11 @@ void UiRenderer::Draw(World& world, int width, int height) {
     for (UIRect* r : rects_) Element(*r);
     if (vertices_.empty()) return;
     glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    shader_->Use();
-    glUniform2f(shader_->Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(shader_->Uniform("uTexture"), 0);
+    // Over the whole window, in drawing order, whatever depth the scene left.
+    pipeline_.Apply(
+        {.depthTest = false, .blend = true, .cull = false, .scissor = false, .program = shader_->id()});
+    glUniform2f(shader_->Uniform(kScreen), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(shader_->Uniform(kTexture), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -278,7 +283,6 @@ void UiRenderer::Draw(World& world, int width, int height) {
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
     }
     glBindVertexArray(0);
-    glDisable(GL_BLEND);
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/present/Pipeline.h"
 #include "engine/present/SpriteCache.h"
 
 namespace engine {
@@ -24,10 +25,11 @@ class World;
 // mark when on. Each element's colour takes the alpha of the canvas groups above it; one that is
 // not interactable is greyed, one the pointer holds down darkened. Hidden elements (inactive
 // objects, disabled components) and fully transparent ones are not drawn. Text labels in the scene
-// (TextLabel3D) are drawn under the HUD at their place. Needs a current OpenGL context.
+// (TextLabel3D) are drawn under the HUD at their place, as the scene's view camera sees them.
+// Needs a current OpenGL context, whose state it sets through the context's pipeline.
 class UiRenderer {
 public:
-    UiRenderer();
+    explicit UiRenderer(Pipeline& pipeline);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -65,6 +67,7 @@ private:
               unsigned texture);
     unsigned TextureFor(int pixelSize);
 
+    Pipeline& pipeline_;
     std::unique_ptr<ShaderProgram> shader_;
     std::unique_ptr<Font> font_;
     SpriteCache sprites_;

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/present/Gl.h"
 
@@ -9,6 +12,20 @@ namespace engine {
 
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+// llvmpipe frees tens of MiB of 64 KiB blocks at the end of every frame; by default glibc hands
+// the heap's top back to the kernel then and faults it in again on the next frame (~9,000 page
+// faults, a third of a 2,000-shape frame). A window keeps that much: up to 128 MiB free at the
+// top stays (M_TRIM_THRESHOLD), the heap grows 16 MiB at a time (M_TOP_PAD), and since a set trim
+// threshold stops glibc raising the mmap threshold by itself, blocks under 32 MiB (its own
+// ceiling) stay on the heap instead of being mapped and unmapped each frame (M_MMAP_THRESHOLD).
+void KeepTheHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
 
 bool Named(const char* variable) {
     const char* v = std::getenv(variable);
@@ -25,6 +42,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = SDL_GetError();
         return nullptr;
     }
+    KeepTheHeap();
     std::unique_ptr<Window> w(new Window);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -23,10 +23,7 @@ float SafeDepth(float z) {
 Camera* Camera::main() {
     World* w = World::CurrentOrNull();
     RenderWorld* r = w ? RenderWorld::Find(*w) : nullptr;
-    if (!r) return nullptr;
-    for (Camera* c : r->cameras())
-        if (c->CompareTag("MainCamera")) return c;
-    return nullptr;
+    return r ? r->mainCamera() : nullptr;
 }
 
 int Camera::pixelWidth() const {

@@ -17,6 +17,17 @@ RenderWorld* RenderWorld::Current() {
     return w ? &For(*w) : nullptr;
 }
 
+Camera* RenderWorld::mainCamera() const {
+    for (Camera* c : cameras_.items())
+        if (c->CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+Camera* RenderWorld::viewCamera() const {
+    Camera* main = mainCamera();
+    return main || cameras_.empty() ? main : cameras_.items().front();
+}
+
 int32_t& RenderWorld::Slot::operator()(Camera& camera) const {
     return camera.renderSlot_;
 }

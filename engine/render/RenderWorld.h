@@ -62,6 +62,11 @@ public:
     QualityState quality;
 
     const std::vector<Camera*>& cameras() const { return cameras_.items(); }
+    // The first enabled camera tagged "MainCamera", or null (Camera::main).
+    Camera* mainCamera() const;
+    // The camera the scene is seen through, its labels included: the main camera, else the
+    // first enabled camera; null without one.
+    Camera* viewCamera() const;
     void Add(Camera& camera) { cameras_.Add(camera); }
     void Remove(Camera& camera) { cameras_.Remove(camera); }
     const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_.items(); }

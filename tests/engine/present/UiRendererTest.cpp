@@ -225,30 +225,34 @@ TEST_F(UiRendererTest, EscapeIsTheBackKeyAndF1ShowsTheOverlay) {
 }
 
 // A label in the scene is drawn at its place, as tall as its size says at that distance, and not
-// at all once it is behind the camera.
+// at all once it is behind the camera; a scene whose only camera is untagged is seen, labels and
+// all, through that camera.
 TEST_F(UiRendererTest, ATextLabelInTheSceneShowsWhereItStands) {
-    ASSERT_TRUE(tw.LoadJson(R"({"objects": [
-        {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
-         "components": [{"type": "Camera", "fields": {"backgroundColor": "#000000"}}]},
-        {"name": "Sign", "transform": {"position": [2, 1, 0]},
-         "components": [{"type": "TextLabel3D", "fields": {"text": "X2", "fontSize": 150}}]}]})"))
-        << tw.log().Text();
     tw.Find("Hud")->SetActive(false);
-    const Camera* cam = tw.Find("Cam")->GetComponent<Camera>();
-    const Vector3 at = cam->WorldToScreenPoint({2, 1, 0});
-    const Vector3 top = cam->WorldToScreenPoint({2, 2.5f, 0});
-    const float h = top.y - at.y;
-    const Rect around{at.x - h, at.y - h / 2, 2 * h, h}, beside{at.x - 4 * h, at.y - h / 2, 2 * h, h};
-    const Screenshot& s = Frame();
-    EXPECT_GT(Lit(s, around), h * h / 10);
-    EXPECT_EQ(Lit(s, beside), 0);
-    tw.Find("Sign")->transform().SetPosition({2, 1, -20});
-    EXPECT_EQ(Lit(Frame(), around), 0) << "behind the camera";
+    for (const char* tag : {"MainCamera", "Untagged"}) {
+        SCOPED_TRACE(tag);
+        if (GameObject* cam = tw.Find("Cam")) Destroy(cam);
+        if (GameObject* sign = tw.Find("Sign")) Destroy(sign);
+        tw.Step();
+        ASSERT_TRUE(tw.LoadJson(std::string(R"({"objects": [
+            {"name": "Cam", "tag": ")") +
+                                tag + R"(", "transform": {"position": [0, 0, -10]},
+             "components": [{"type": "Camera", "fields": {"backgroundColor": "#000000"}}]},
+            {"name": "Sign", "transform": {"position": [2, 1, 0]},
+             "components": [{"type": "TextLabel3D", "fields": {"text": "X2", "fontSize": 150}}]}]})"))
+            << tw.log().Text();
+        const Camera* cam = tw.Find("Cam")->GetComponent<Camera>();
+        const Vector3 at = cam->WorldToScreenPoint({2, 1, 0});
+        const Vector3 top = cam->WorldToScreenPoint({2, 2.5f, 0});
+        const float h = top.y - at.y;
+        const Rect around{at.x - h, at.y - h / 2, 2 * h, h}, beside{at.x - 4 * h, at.y - h / 2, 2 * h, h};
+        const Screenshot& s = Frame();
+        EXPECT_GT(Lit(s, around), h * h / 10);
+        EXPECT_EQ(Lit(s, beside), 0);
+        tw.Find("Sign")->transform().SetPosition({2, 1, -20});
+        EXPECT_EQ(Lit(Frame(), around), 0) << "behind the camera";
+    }
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(UiRendererTest, AnImageDrawsItsSpriteTintedByItsColour) {
     // A white disc on a transparent square.

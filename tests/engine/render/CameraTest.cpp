@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/testing/TestWorld.h"
 
@@ -79,13 +80,19 @@ TEST_F(CameraFixture, AScreenRayThroughTheCentreRunsAlongTheView) {
                "orthographic rays are parallel");
 }
 
-TEST_F(CameraFixture, MainIsTheFirstEnabledCameraTaggedMainCamera) {
+// The scene and its labels are seen through the main camera, else the first enabled one; game
+// code asking for the main camera gets none without the tag.
+TEST_F(CameraFixture, MainIsTheFirstEnabledCameraTaggedMainCameraAndTheViewFallsBackToTheFirst) {
+    auto view = [&] { return RenderWorld::For(tw.world()).viewCamera(); };
     EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(view(), nullptr);
     Camera* untagged = Make("Untagged", "Untagged");
     EXPECT_EQ(Camera::main(), nullptr) << "the tag decides";
+    EXPECT_EQ(view(), untagged) << "the only camera is the view";
     Camera* a = Make("A");
     Camera* b = Make("B");
     EXPECT_EQ(Camera::main(), a);
+    EXPECT_EQ(view(), a) << "the tag comes before the order";
     a->gameObject().SetActive(false);
     EXPECT_EQ(Camera::main(), b);
     a->gameObject().SetActive(true);
@@ -98,6 +105,7 @@ TEST_F(CameraFixture, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     Destroy(&a->gameObject());
     tw.Step();
     EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(view(), nullptr) << "the one left is disabled";
 }
 
 } // namespace
