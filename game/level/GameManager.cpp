@@ -156,60 +156,94 @@ void GameManager::LevelStart() {
         return;
     }
     GameDatas& data = *root->gameData;
-    const GameConfig& config = *root->gameConfig;
-    const int levelCount = static_cast<int>(config.levelOrder.size());
-
-    if (data.levelInd < levelCount) data.randomizeLevel = false;
+    if (data.levelInd < static_cast<int>(root->gameConfig->levelOrder.size())) data.randomizeLevel = false;
     if (GameObject* ui = root->gameUI.get()) ui->SetActive(true);
     if (Black* b = root->black.get()) b->BlackOut();
     if (QualityManager* q = root->qualityManager.get()) q->SetQuality(SceneNames::Level);
+    FindPartners();
 
+    PickLevel(*root);
+    if (!test && !CreateLevel(*root)) return;
+    levelFinished = false;
+    data.levelGameOverSeconds = 0;
+    if (!root->restartLevel) root->levelRestartCount = 0;
+    FillPuffPool();
+
+    _levelManager = FindObjectOfType<LevelManagerSimple>();
+    LevelManagerSimple* lm = _levelManager.get();
+    if (!lm) {
+        Log::Error("The level has no LevelManagerSimple");
+        return;
+    }
+    SetUpStages(*root, *lm);
+    SetUpPlayerAndCamera(*lm);
+    for (const StageZuno& s : lm->stages)
+        if (GameObject* objects = s.stageObjects.get()) objects->SetActive(false);
+    lm->countDownTimerDecrease = lm->countDownTimer;
+    cameraFovLerp = FindObjectOfType<CameraFOVLerp>();
+    cameraSmoothFollowZuno = FindObjectOfType<CameraSmoothFollowZuno>();
+    ResetTallies();
+
+    if (UIManager* hud = _gameUIManager.get()) hud->SetLevelName();
+    StartTheGame();
+    if (UIManager* hud = _gameUIManager.get()) {
+        hud->ActivateDamageIndicatorButton(false);
+        hud->BlackAnim("OUT");
+    }
+    StageSetup(true);
+}
+
+void GameManager::FindPartners() {
     _makeNoise = FindObjectOfType<MakeNoiseZuno>();
     _giveMeTheMusic = FindObjectOfType<GiveMeTheMusic>();
     if (GiveMeTheMusic* m = _giveMeTheMusic.get()) m->musicEnd = true;
     _PlayerVoice = FindObjectOfType<PlayerVoice>();
     _gameUIManager = FindObjectOfType<UIManager>();
     if (UIManager* hud = _gameUIManager.get()) hud->_gameManager = this;
+}
 
-    // As the last level end left it: the next level, the same again or a random one.
-    const int chosen = root->currentLevelInd;
-    root->currentLevelInd = data.levelInd;
+// As the last level end left it: the next level, the same again or a random one.
+void GameManager::PickLevel(ZunoPrefab& root) {
+    const GameDatas& data = *root.gameData;
+    const GameConfig& config = *root.gameConfig;
+    const int levelCount = static_cast<int>(config.levelOrder.size());
+    const int chosen = root.currentLevelInd;
+    root.currentLevelInd = data.levelInd;
     if (levelToStart > 0) {
-        root->currentLevelInd = levelToStart;
+        root.currentLevelInd = levelToStart;
         levelToStart = 0;
     } else if (chosenLevels && chosen >= 1) {
         // Past the last level the game goes on at random, as it does on the saved progress.
-        root->currentLevelInd =
+        root.currentLevelInd =
             chosen <= levelCount ? chosen : Random::Range(config.minRandomLevelStart, levelCount + 1);
     } else if (data.randomizeLevel) {
-        root->currentLevelInd = Random::Range(config.minRandomLevelStart, levelCount + 1);
+        root.currentLevelInd = Random::Range(config.minRandomLevelStart, levelCount + 1);
     }
-    if (root->currentLevelInd < 1 || root->currentLevelInd > levelCount) {
+    if (root.currentLevelInd < 1 || root.currentLevelInd > levelCount) {
         // A save from a build with more levels, or a damaged one, must not index past the level order.
-        Log::Warning("Level number " + std::to_string(root->currentLevelInd) +
+        Log::Warning("Level number " + std::to_string(root.currentLevelInd) +
                      " is outside the level order; playing level " +
-                     std::to_string(std::clamp(root->currentLevelInd, 1, levelCount)));
-        root->currentLevelInd = std::clamp(root->currentLevelInd, 1, levelCount);
+                     std::to_string(std::clamp(root.currentLevelInd, 1, levelCount)));
+        root.currentLevelInd = std::clamp(root.currentLevelInd, 1, levelCount);
     }
-    if (!test) {
-        data.lastPlayedLevelInd = root->currentLevelInd;
-        const int resource = config.levelOrder[static_cast<size_t>(root->currentLevelInd - 1)];
-        const std::string name = GameConfig::LevelTemplate(resource);
-        auto level = Resources::Load(name);
-        if (!level || !Instantiate(level)) {
-            // An empty scene is nothing a player can play or leave: the game ends, saying why.
-            Log::Error("Level " + std::to_string(root->currentLevelInd) +
-                       " of the level order cannot be created from " + "Resources/" + name +
-                       ".json; the game cannot go on");
-            Application::Quit(1);
-            return;
-        }
-    }
+}
 
-    levelFinished = false;
-    data.levelGameOverSeconds = 0;
-    if (!root->restartLevel) root->levelRestartCount = 0;
+bool GameManager::CreateLevel(ZunoPrefab& root) {
+    root.gameData->lastPlayedLevelInd = root.currentLevelInd;
+    const int resource = root.gameConfig->levelOrder[static_cast<size_t>(root.currentLevelInd - 1)];
+    const std::string name = GameConfig::LevelTemplate(resource);
+    auto level = Resources::Load(name);
+    if (level && Instantiate(level)) return true;
+    // An empty scene is nothing a player can play or leave: the game ends, saying why.
+    Log::Error("Level " + std::to_string(root.currentLevelInd) +
+               " of the level order cannot be created from " + "Resources/" + name +
+               ".json; the game cannot go on");
+    Application::Quit(1);
+    return false;
+}
 
+// The puffs a collected coin leaves, made once a level and handed out in turn.
+void GameManager::FillPuffPool() {
     _collectGoldFX.clear();
     if (auto puff = Resources::Load("CollectGoldFX")) {
         for (int i = 0; i < 10; ++i) {
@@ -219,23 +253,20 @@ void GameManager::LevelStart() {
         }
     }
     _collectGoldFXIndex = 0;
+}
 
-    _levelManager = FindObjectOfType<LevelManagerSimple>();
-    LevelManagerSimple* lm = _levelManager.get();
-    if (!lm) {
-        Log::Error("The level has no LevelManagerSimple");
-        return;
-    }
-    lm->stages.assign(lm->levelStages.size(), StageZuno{});
+void GameManager::SetUpStages(ZunoPrefab& root, LevelManagerSimple& lm) {
+    lm.stages.assign(lm.levelStages.size(), StageZuno{});
     if (!test) {
-        lm->stageIndex = root->currentStage;
-        root->currentStage = 0;
+        lm.stageIndex = root.currentStage;
+        root.currentStage = 0;
     }
     if (GameObject* sun = GameObject::Find("Sun")) sun_ = sun->GetComponent<Light>();
+    for (size_t i = 0; i < lm.levelStages.size(); ++i) CondenseStage(i);
+}
 
-    for (size_t i = 0; i < lm->levelStages.size(); ++i) CondenseStage(i);
-
-    if (lm->hasPlayer) {
+void GameManager::SetUpPlayerAndCamera(LevelManagerSimple& lm) {
+    if (lm.hasPlayer) {
         if (!FindObjectOfType<ZunoPlayerController>()) {
             Log::Info("Yok");
             Instantiate(Resources::Load("ZunoPlayer"));
@@ -246,18 +277,13 @@ void GameManager::LevelStart() {
     }
     _cameraFollow = FindObjectOfType<CameraFollow>();
     if (CameraFollow* cam = _cameraFollow.get();
-        cam && (lm->hasPlayer || std::any_of(lm->stages.begin(), lm->stages.end(), FliesToStillCam)))
+        cam && (lm.hasPlayer || std::any_of(lm.stages.begin(), lm.stages.end(), FliesToStillCam)))
         cam->Setup(_zunoPlayerController.get());
     _camShake = FindObjectOfType<CamShake>();
     _camSlowMotionDelay = FindObjectOfType<CamSlowMotionDelay>();
+}
 
-    for (const StageZuno& s : lm->stages)
-        if (GameObject* objects = s.stageObjects.get()) objects->SetActive(false);
-
-    lm->countDownTimerDecrease = lm->countDownTimer;
-    cameraFovLerp = FindObjectOfType<CameraFOVLerp>();
-    cameraSmoothFollowZuno = FindObjectOfType<CameraSmoothFollowZuno>();
-
+void GameManager::ResetTallies() {
     _levelFailedCoinCount = _totalKeyCount = _videoBonusCoinCount = _videoBonusGemCount =
         _videoBonusKeyCount = 0;
     _levelCompletedGemCount = _levelFailedGemCount = _collectedKeyCount = _levelCompletedCoinCount = 0;
@@ -265,14 +291,6 @@ void GameManager::LevelStart() {
     UpdateCoinCount();
     UpdateGemCount();
     ActivateKey();
-
-    if (UIManager* hud = _gameUIManager.get()) hud->SetLevelName();
-    StartTheGame();
-    if (UIManager* hud = _gameUIManager.get()) {
-        hud->ActivateDamageIndicatorButton(false);
-        hud->BlackAnim("OUT");
-    }
-    StageSetup(true);
 }
 
 void GameManager::CondenseStage(size_t index) {

@@ -132,7 +132,15 @@ public:
     static void Reflect(engine::TypeBuilder<GameManager>& t);
 
 private:
+    // The level's start, stage by stage.
     void LevelStart();
+    void FindPartners();
+    void PickLevel(ZunoPrefab& root);
+    bool CreateLevel(ZunoPrefab& root);
+    void FillPuffPool();
+    void SetUpStages(ZunoPrefab& root, LevelManagerSimple& lm);
+    void SetUpPlayerAndCamera(LevelManagerSimple& lm);
+    void ResetTallies();
     void CondenseStage(size_t index);
     StageZuno* CurrentStage();
     void Pulse(HapticKind kind);
