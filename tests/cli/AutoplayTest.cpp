@@ -170,5 +170,17 @@ TEST(Cli, ALostLevelsClaimIsStoredAndSurvivesTheNextRun) {
     EXPECT_EQ(SavedRecord(data.path())["coinCount"], 110);
 }
 
+// The help is where a player finds out what --autoplay plays: every mode the bot knows.
+TEST(Cli, AutoplaysHelpNamesEveryModeTheBotPlays) {
+    CliRun r = Cli("play --help");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const size_t at = r.out.find("--autoplay");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string help = r.out.substr(at, r.out.find("\n  --", at + 1) - at);
+    for (const char* mode :
+         {"splash", "menu", "duel", "dance", "arena", "shooting range", "level-end", "pause"})
+        EXPECT_NE(help.find(mode), std::string::npos) << mode << " in: " << help;
+}
+
 } // namespace
 } // namespace zuno::test
