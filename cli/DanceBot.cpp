@@ -35,8 +35,7 @@ void DanceBot::AfterFrame() {
     if (!swipe_) return;
     InputSimulator hand;
     if (game::GameManager::levelFinished) {
-        if (LevelEndBot::LevelEnd().outcome != game::UIManager::LevelEndShown::Outcome::Playing)
-            ReportMeter();
+        if (LevelEndBot::Ended()) ReportMeter();
         if (down_) hand.EndTouch(0);
         down_ = false;
         return;
@@ -71,8 +70,7 @@ void DanceBot::ReportMeter() {
 }
 
 void DanceBot::Finish() {
-    const bool ended = LevelEndBot::LevelEnd().outcome != game::UIManager::LevelEndShown::Outcome::Playing;
-    if (!swipe_ || reported_ || ended) return;
+    if (!swipe_ || reported_ || LevelEndBot::Ended()) return;
     ReportMeter();
     Log::Info("autoplay: the run ended before the dancers reached the finish");
 }

@@ -7,10 +7,9 @@
 namespace zuno {
 
 // The bot of the level-end panels and the pause menu. It reports how each level ends. On the
-// level-completed
-// panel it takes the offer or not and goes on; on the game-over panel it claims, claims double or
-// declines and plays the level again; each choice is drawn from its own stream seeded by the run,
-// and reported in one line. Before its first answer it opens the pause menu and closes it again.
+// level-completed panel it takes the offer or not and goes on; on the game-over panel it claims,
+// claims double or declines and plays the level again; each choice is drawn from its own stream
+// seeded by the run, and reported in one line. Before its first answer it opens the pause menu and closes it again.
 // It plays one level end a run: the level after it is left to run its course, so that a run
 // moves the player on by one level at most; unless told to play every level end (a run of a
 // number of levels), when it answers each one.
@@ -23,6 +22,7 @@ public:
 
     // How the level being played has ended, as the HUD shows it; playing while it is on.
     static game::UIManager::LevelEndShown LevelEnd();
+    static bool Ended() { return LevelEnd().outcome != game::UIManager::LevelEndShown::Outcome::Playing; }
 
 private:
     void ReportTheEnd();
