@@ -117,8 +117,9 @@ TEST(CliWindow, ARealTimeRunRecordedInAWindowReplaysHeadlessToTheSameStateHash) 
                     {"--window", "--record-input", rec.string(), "--data-dir", (dir.path() / "w").string()});
     Running run(windowed, {"xvfb-run", "-n", number, "-s", "-screen 0 640x1024x24 -ac"});
     ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
-    // A second and a half of frames paced on the real clock, then the window is closed.
-    usleep(1500000);
+    // Four seconds of frames paced on the real clock, then the window is closed: enough frames even
+    // while the whole suite runs beside it and a frame takes ten times as long to draw.
+    usleep(4000000);
     bool sent = false;
     for (int i = 0; i < 100 && !(sent = CloseWindowsOn(display)); ++i) usleep(50000);
     ASSERT_TRUE(sent) << "no window of the run was found";
