@@ -1,5 +1,7 @@
 #include "cli/DanceBot.h"
 
+#include "cli/LevelEndBot.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -26,30 +28,32 @@ constexpr float kReach = 60;
 constexpr float kCycle = 0.75f, kTogether = 0.6f;
 } // namespace
 
-bool DanceBot::AfterFrame() {
+void DanceBot::AfterFrame() {
+    // A watching run leaves the level after the one played to run its course.
+    if (levelEnd_.Watching()) return;
     if (!swipe_) swipe_ = FindObjectOfType<game::ZunoInput::SwipeController>();
-    if (!swipe_) return false;
+    if (!swipe_) return;
     InputSimulator hand;
     if (game::GameManager::levelFinished) {
+        if (LevelEndBot::Ended()) ReportMeter();
         if (down_) hand.EndTouch(0);
         down_ = false;
-        return true;
+        return;
     }
     const float dt = Time::deltaTime();
     if (!down_) {
         waited_ += dt;
-        if (waited_ < kLookTime) return true;
+        if (waited_ < kLookTime) return;
         hand.BeginTouch(0, kTouchDown);
         down_ = true;
         holding_ = 0;
         Log::Info("autoplay: touched down; holding right of the touch to draw the dancers together and "
                   "left of it to let them apart");
-        return true;
+        return;
     }
     holding_ += dt;
     const bool together = std::fmod(holding_, kCycle) < kTogether;
     hand.MoveTouch(0, {kTouchDown.x + (together ? kReach : -kReach), kTouchDown.y});
-    return true;
 }
 
 void DanceBot::ReportMeter() {
@@ -65,12 +69,8 @@ void DanceBot::ReportMeter() {
     Log::Info(line);
 }
 
-void DanceBot::ReportLevelEnd() {
-    if (swipe_) ReportMeter();
-}
-
-void DanceBot::ReportRunEnd() {
-    if (!swipe_ || reported_) return;
+void DanceBot::Finish() {
+    if (!swipe_ || reported_ || LevelEndBot::Ended()) return;
     ReportMeter();
     Log::Info("autoplay: the run ended before the dancers reached the finish");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/Bot.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -13,21 +14,22 @@ class Relationship;
 
 namespace zuno {
 
-// The autoplay bot's hand on a dance level: it puts a finger down and holds it to the right of
-// where it landed (drawing the dancers together) with short spells to the left (letting them
-// apart), so that the dancers stay close, and it reports where the relationship meter ends.
-class DanceBot {
+class LevelEndBot;
+
+// The dance's bot: it puts a finger down and holds it to the right of where it landed (drawing
+// the dancers together) with short spells to the left (letting them apart), so that the dancers
+// stay close, and it reports where the relationship meter ends: at the level's end, or when the
+// run stops before it.
+class DanceBot : public Bot {
 public:
-    // Called after every frame; false when the scene has no dance to play.
-    bool AfterFrame();
-    // The meter's value once the level has ended.
-    void ReportLevelEnd();
-    // When the run stops before the level has ended.
-    void ReportRunEnd();
+    explicit DanceBot(const LevelEndBot& levelEnd) : levelEnd_(levelEnd) {}
+    void AfterFrame() override;
+    void Finish() override;
 
 private:
     void ReportMeter();
 
+    const LevelEndBot& levelEnd_;
     engine::Ref<game::ZunoInput::SwipeController> swipe_;
     engine::Ref<game::Dancer::Relationship> meter_;
     float waited_ = 0;  // seconds since the dance was found

@@ -33,17 +33,36 @@ void Press(const char* element) {
 }
 } // namespace
 
-bool LevelEndBot::AfterFrame() {
+game::UIManager::LevelEndShown LevelEndBot::LevelEnd() {
+    const game::UIManager* hud =
+        game::GameManager::levelFinished ? FindObjectOfType<game::UIManager>() : nullptr;
+    return hud ? hud->LevelEnd() : game::UIManager::LevelEndShown{};
+}
+
+void LevelEndBot::ReportTheEnd() {
+    if (!game::GameManager::levelFinished) {
+        endReported_ = false;
+        return;
+    }
+    const game::UIManager::LevelEndShown::Outcome outcome = LevelEnd().outcome;
+    if (endReported_ || outcome == game::UIManager::LevelEndShown::Outcome::Playing) return;
+    endReported_ = true;
+    Log::Info(outcome == game::UIManager::LevelEndShown::Outcome::Completed
+                  ? "autoplay: the level is completed"
+                  : "autoplay: the level failed");
+}
+
+void LevelEndBot::AfterFrame() {
+    ReportTheEnd();
     if (!seeded_) {
         // The run's seed reaches the bot through the game's stream, which it then leaves alone.
         choices_.InitState(static_cast<int>(Random::state().words[0]));
         seeded_ = true;
     }
     if (played_ && everyLevel_ && !game::GameManager::levelFinished) played_ = false;
-    if (played_) return !everyLevel_;
+    if (played_) return;
     PlayTheLevelEnd();
-    if (played_ && !everyLevel_) Log::Info("autoplay: the level end is played; the bot watches from here");
-    return played_ && !everyLevel_;
+    if (Watching()) Log::Info("autoplay: the level end is played; the bot watches from here");
 }
 
 void LevelEndBot::PauseOnce() {
@@ -75,8 +94,11 @@ void LevelEndBot::PlayTheLevelEnd() {
         panelReported_ = false;
         return;
     }
-    const bool completed = Pressable("LevelCompletedPanel/Card/Continue/NextButton");
-    const bool failed = Pressable("GameOverPanel/Card/Continue/RetryButton");
+    using Panel = game::UIManager::LevelEndShown::Panel;
+    const Panel panel = LevelEnd().panel;
+    const bool completed =
+        panel == Panel::LevelCompleted && Pressable("LevelCompletedPanel/Card/Continue/NextButton");
+    const bool failed = panel == Panel::GameOver && Pressable("GameOverPanel/Card/Continue/RetryButton");
     if ((completed || failed) && !panelReported_) {
         panelReported_ = true;
         const game::UIManager* hud = FindObjectOfType<game::UIManager>();

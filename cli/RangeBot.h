@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Bot.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -15,12 +16,10 @@ namespace zuno {
 // The bot of the shooting range. It points the mouse at the nearest standing target, as a player
 // aims, and holds the fire button; it reports each target destroyed and ends the run once the
 // range is clear, or says how many still stand when the run stops first.
-class RangeBot {
+class RangeBot : public Bot {
 public:
-    // Called after every frame; does nothing outside a shooting range.
-    void AfterFrame();
-    // Called once the run stops.
-    void Finish();
+    void AfterFrame() override;
+    void Finish() override;
 
 private:
     struct Seen {

@@ -1,11 +1,9 @@
 #include "cli/Runner.h"
 
-#include "cli/ArenaAutoplay.h"
-#include "cli/Autoplay.h"
+#include "cli/Bot.h"
 #include "cli/InputTape.h"
 #include "cli/OutputPaths.h"
 #include "cli/QuitSignals.h"
-#include "cli/RangeBot.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -189,9 +187,8 @@ int Play(const PlayOptions& o) {
         Log::RemoveSink(&console);
         return 1;
     }
-    Autoplay bot(o.levels);
-    ArenaAutoplay arenaBot(o.seed);
-    RangeBot rangeBot;
+    const std::vector<std::unique_ptr<Bot>> bots =
+        o.autoplay ? Bot::Team(o.seed, o.levels) : std::vector<std::unique_ptr<Bot>>();
     FramePacer pacer;
     bool closed = false;
     for (int64_t i = 0;
@@ -203,17 +200,10 @@ int Play(const PlayOptions& o) {
             if ((closed = display->closed())) break;
         }
         world.Step();
-        if (o.autoplay) {
-            arenaBot.AfterFrame();
-            rangeBot.AfterFrame();
-            bot.AfterFrame();
-        }
+        for (const auto& bot : bots) bot->AfterFrame();
         if (display) pacer.Wait(Application::targetFrameRate());
     }
-    if (o.autoplay) {
-        bot.Finish();
-        rangeBot.Finish();
-    }
+    for (const auto& bot : bots) bot->Finish();
     const int quitSignal = QuitSignals::received();
     if (quitSignal) Log::Info(std::string("Quitting on ") + QuitSignals::Name(quitSignal));
     const std::string lost = display ? display->lost() : "";

@@ -1,5 +1,7 @@
 #include "cli/ShellBot.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -26,12 +28,6 @@ std::string Signed(int n) {
     return (n >= 0 ? "+" : "") + std::to_string(n);
 }
 } // namespace
-
-const std::string* ShellBot::LevelEnd(const game::UIManager& hud) {
-    for (auto it = hud.calls.rbegin(); it != hud.calls.rend(); ++it)
-        if (*it == "LevelCompleted" || it->rfind("GameOver", 0) == 0) return &*it;
-    return nullptr;
-}
 
 void ShellBot::AfterFrame() {
     WatchSplash();
@@ -79,12 +75,14 @@ void ShellBot::WatchLevel() {
         gemsAtStart_ = root->gameData->gemCount;
     }
     if (!ended_) {
+        using Outcome = game::UIManager::LevelEndShown::Outcome;
         const game::UIManager* hud = gm->_gameUIManager.get();
-        const std::string* end = hud && game::GameManager::levelFinished ? LevelEnd(*hud) : nullptr;
+        const Outcome end =
+            hud && game::GameManager::levelFinished ? hud->LevelEnd().outcome : Outcome::Playing;
         // A level that could not be created never started, so it cannot have ended either.
-        if (!end || !gm->_levelManager.get()) return;
+        if (end == Outcome::Playing || !gm->_levelManager.get()) return;
         ended_ = true;
-        won_ = *end == "LevelCompleted";
+        won_ = end == Outcome::Completed;
         keys_ = gm->_totalKeyCount;
         return;
     }

@@ -1,33 +1,28 @@
 #pragma once
 
-#include <string>
-
+#include "cli/Bot.h"
 #include "engine/core/Ref.h"
 
 namespace game {
 class GameManager;
 class MenuManager;
 class SplashManager;
-class UIManager;
 } // namespace game
 
 namespace zuno {
 
-// The autoplay bot's part outside the duel: it waits out the splash, presses play in the menu as
+// The bot outside the levels' play: it waits out the splash, presses play in the menu as
 // a player would, and keeps the score of the levels played. When a level is left (the next scene
 // replaces it, or the run stops) it prints one line: the level number, won or lost, what the
 // level added to the coin and gem balances, and the keys picked up; at the end a line with the
 // totals. Given a number of levels, it stops the run once that many have ended.
-class ShellBot {
+class ShellBot : public Bot {
 public:
     // levels: 0 plays on for as long as the run lasts.
     explicit ShellBot(int levels) : levels_(levels) {}
 
-    void AfterFrame();
-    void Finish();
-
-    // "LevelCompleted", "GameOver(...)", or null while the HUD shows no level end.
-    static const std::string* LevelEnd(const game::UIManager& hud);
+    void AfterFrame() override;
+    void Finish() override;
 
 private:
     void WatchSplash();

@@ -100,8 +100,10 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--strict", play.strict, "exit non-zero when an error was logged");
     auto* autoplayOpt =
         playCmd->add_flag("--autoplay", play.autoplay,
-                          "a bot presses the first option button it can when the duel's options are shown, "
-                          "or dances on a dance level");
+                          "a bot plays and reports: it waits out the splash and presses play in the menu, "
+                          "presses the duel's first open option button, dances on a dance level, steers the "
+                          "player in the bomb arena, fires at the nearest target on the shooting range, and "
+                          "answers the level-end panels and the pause menu");
     playCmd->add_option("--audio-out", play.audioOut, "write the run's mixed sound to a WAV file")
         ->check(kNotEmpty);
     playCmd->add_flag("--speakers", play.speakers, "play the sound on the audio device");

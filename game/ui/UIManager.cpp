@@ -202,6 +202,7 @@ void UIManager::Refresh(const char* call) {
 
 void UIManager::MakeEnableOperations() {
     gameOver = false;
+    ended_ = LevelEndShown::Outcome::Playing;
     ui::Show(weaponPickedMessage, false);
     ui::Show(importantMessageInfo, false);
     ui::SetText(importantMessageInfoText, "");

@@ -34,6 +34,15 @@ class ZunoPrefab;
 // manager hands itself over at every level start.
 class UIManager : public engine::Component {
 public:
+    // How the level being played has ended, as the screen shows it.
+    struct LevelEndShown {
+        enum class Outcome { Playing, Completed, Failed };
+        enum class Panel { None, LevelCompleted, GameOver };
+        Outcome outcome = Outcome::Playing;
+        // The panel on screen: it opens a moment after the end.
+        Panel panel = Panel::None;
+    };
+
     // The HUD.
     engine::Ref<ZunoPrefab> _zunoPrefab;
     engine::Ref<GameManager> _gameManager;
@@ -153,6 +162,8 @@ public:
     // The level end.
     void LevelCompleted();
     void GameOver(int colorInd);
+    // Playing until this level ends; the next level starts as playing again.
+    LevelEndShown LevelEnd() const;
     void UpdateLevelEndInfoSuccess();
     void UpdateLevelEndGemTextSuccess();
     void UpdateLevelEndGemTextFailed();
@@ -184,8 +195,8 @@ public:
 
     // The last countdown value shown; blank when hidden.
     std::string countDownText;
-    // Every call from the game, by name, for tests and transcripts; a refresh repeated frame after
-    // frame is one entry.
+    // Every call from the game, by name, for tests and transcripts (not for telling how a level
+    // ended: LevelEnd() says that); a refresh repeated frame after frame is one entry.
     std::vector<std::string> calls;
 
     static void Reflect(engine::TypeBuilder<UIManager>& t);
@@ -193,6 +204,7 @@ public:
 private:
     void Record(const char* call, const std::string& argument);
     void Refresh(const char* call);
+    void Ended(LevelEndShown::Outcome outcome);
     // Button i can be pressed exactly when it is open, and only the chosen one's marker shows;
     // `why` is what a locked one says.
     void ShowOptions(const OptionState (&states)[3], const std::string& why = "");
@@ -225,6 +237,10 @@ private:
     // The failed level's rewards land in the wallet and read as a reward on its panel.
     void PayFailedRewards(int coins, int gems);
 
+    // How the level of endedLevel_ ended: an end belongs to the level that was played, and the HUD
+    // outlives it.
+    LevelEndShown::Outcome ended_ = LevelEndShown::Outcome::Playing;
+    engine::Ref<GameManager> endedLevel_;
     // The level end's offer or claim has been granted: a second press grants nothing.
     bool offerGranted_ = false;
     // What the won level paid into the wallet, which its panel shows.

@@ -37,6 +37,7 @@ void UIManager::LevelCompleted() {
     calls.emplace_back("LevelCompleted");
     GameManager::levelFinished = true;
     GameManager* gm = _gameManager.get();
+    Ended(LevelEndShown::Outcome::Completed);
     EndSlowMotion(gm);
     ZunoPrefab* root = FindOnce(_zunoPrefab);
     GameDatas* data = Data();
@@ -69,6 +70,26 @@ void UIManager::LevelCompleted() {
     const int stageNumber = gm && gm->_levelManager ? gm->_levelManager->stageIndex : 0;
     SendSDKEvents(true, levelNumber, stageNumber);
     SaveProgress();
+}
+
+void UIManager::Ended(LevelEndShown::Outcome outcome) {
+    ended_ = outcome;
+    endedLevel_ = _gameManager;
+}
+
+UIManager::LevelEndShown UIManager::LevelEnd() const {
+    // The level handed over since has not ended yet.
+    if (ended_ == LevelEndShown::Outcome::Playing || endedLevel_.get() != _gameManager.get()) return {};
+    auto shown = [](const Ref<Animator>& panel) {
+        const GameObject* object = ui::ObjectOf(panel);
+        return object && object->activeInHierarchy();
+    };
+    LevelEndShown end{ended_};
+    if (shown(levelCompletedAnimator))
+        end.panel = LevelEndShown::Panel::LevelCompleted;
+    else if (shown(gameOverAnimator))
+        end.panel = LevelEndShown::Panel::GameOver;
+    return end;
 }
 
 void UIManager::SaveProgress() {
@@ -117,6 +138,7 @@ void UIManager::GameOver(int colorInd) {
     Record("GameOver", std::to_string(colorInd));
     GameManager::levelFinished = true;
     GameManager* gm = _gameManager.get();
+    Ended(LevelEndShown::Outcome::Failed);
     EndSlowMotion(gm);
     gameOver = true;
     levelEnded_ = true;

@@ -30,6 +30,9 @@ struct PlayCase {
     float pitch;
     float timeScale;
 };
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.length << " s at pitch " << c.pitch << ", time scale " << c.timeScale;
+}
 
 class PlaysInRealTime : public AudioFixture, public ::testing::WithParamInterface<PlayCase> {};
 

@@ -144,6 +144,9 @@ struct BadCase {
     const char* error; // expected in the message
     const char* path;  // expected JSON path, "" to skip
 };
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MalformedContent : public ContentFixture, public ::testing::WithParamInterface<BadCase> {};
 

@@ -74,6 +74,9 @@ struct IntRangeCase {
     // Lowest and highest value a draw may give.
     int64_t lowest, highest;
 };
+void PrintTo(const IntRangeCase& c, std::ostream* os) {
+    *os << "from " << c.min << " to " << c.max;
+}
 
 class RandomIntRangeTest : public ::testing::TestWithParam<IntRangeCase> {};
 
@@ -116,6 +119,9 @@ TEST(RandomTest, ExtremeIntRangeCoversBothSigns) {
 struct FloatRangeCase {
     float min, max;
 };
+void PrintTo(const FloatRangeCase& c, std::ostream* os) {
+    *os << "from " << c.min << " to " << c.max;
+}
 
 class RandomFloatRangeTest : public ::testing::TestWithParam<FloatRangeCase> {};
 

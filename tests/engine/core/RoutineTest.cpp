@@ -50,6 +50,10 @@ struct ScaleCase {
     float scale;
     double expectedRealSeconds; // < 0: never wakes within 10 s
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    static const char* const kKinds[] = {"None", "NextFrame", "Seconds", "RealSeconds", "FixedStep", "Until"};
+    *os << kKinds[static_cast<int>(c.kind)] << " at time scale " << c.scale;
+}
 
 class RoutineTimeScale : public RoutineFixture, public ::testing::WithParamInterface<ScaleCase> {};
 

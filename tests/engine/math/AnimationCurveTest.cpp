@@ -65,6 +65,11 @@ struct WrapCase {
     WrapMode pre, post;
     float t, expected;
 };
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    static const char* const kModes[] = {"Clamp", "Loop", "PingPong"};
+    *os << kModes[static_cast<int>(c.pre)] << " before, " << kModes[static_cast<int>(c.post)] << " after, at "
+        << c.t;
+}
 
 class AnimationCurveWrapTest : public ::testing::TestWithParam<WrapCase> {};
 

@@ -84,6 +84,10 @@ TEST(MathfTest, InterpolationClampsWhereItShould) {
 struct DampCase {
     float from, to, smoothTime, dt, initialVelocity;
 };
+void PrintTo(const DampCase& c, std::ostream* os) {
+    *os << "from " << c.from << " to " << c.to << " in " << c.smoothTime << " s, steps of " << c.dt
+        << " s, starting at " << c.initialVelocity << " per second";
+}
 
 class MathfSmoothDampTest : public ::testing::TestWithParam<DampCase> {};
 

@@ -13,6 +13,12 @@ using engine::Vector3;
 
 namespace {
 
+// A vector in a test's name as its numbers. Not a PrintTo for Vector3 itself: every test that
+// prints one would have to see it.
+void Show(const Vector3& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
+
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -40,6 +46,9 @@ struct EulerCase {
     // The angles eulerAngles() should give back; x = ±90 folds roll into yaw.
     Vector3 expected;
 };
+void PrintTo(const EulerCase& c, std::ostream* os) {
+    Show(c.input, os);
+}
 
 class QuaternionEulerTest : public ::testing::TestWithParam<EulerCase> {};
 
@@ -73,6 +82,11 @@ struct DirectionCase {
     Vector3 from;
     Vector3 to;
 };
+void PrintTo(const DirectionCase& c, std::ostream* os) {
+    const Quaternion& q = c.rotation;
+    *os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ") turns ";
+    Show(c.from, os);
+}
 
 class QuaternionAxesTest : public ::testing::TestWithParam<DirectionCase> {};
 
@@ -94,10 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
         DirectionCase{Quaternion::AngleAxis(-90, Vector3::up()), Vector3::forward(), Vector3::left()},
         DirectionCase{Quaternion::AngleAxis(90, Vector3::zero()), Vector3::forward(), Vector3::forward()}));
 
-class QuaternionLookRotationTest : public ::testing::TestWithParam<Vector3> {};
+struct LookCase {
+    Vector3 direction;
+};
+void PrintTo(const LookCase& c, std::ostream* os) {
+    Show(c.direction, os);
+}
+
+class QuaternionLookRotationTest : public ::testing::TestWithParam<LookCase> {};
 
 TEST_P(QuaternionLookRotationTest, FacesTheDirectionAndStaysUpright) {
-    Vector3 direction = GetParam();
+    Vector3 direction = GetParam().direction;
     Quaternion q = Quaternion::LookRotation(direction);
     ASSERT_TRUE(q.IsFinite());
     EXPECT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-5f);
@@ -111,10 +132,12 @@ TEST_P(QuaternionLookRotationTest, FacesTheDirectionAndStaysUpright) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, QuaternionLookRotationTest,
-                         ::testing::Values(Vector3::forward(), Vector3::back(), Vector3::right(),
-                                           Vector3::left(), Vector3::up(), Vector3::down(), Vector3{1, 2, 3},
-                                           Vector3{-0.3f, -0.9f, 0.1f}, Vector3{0, 0, -5},
-                                           Vector3{0.001f, 1, 0}, Vector3::zero()));
+                         ::testing::Values(LookCase{Vector3::forward()}, LookCase{Vector3::back()},
+                                           LookCase{Vector3::right()}, LookCase{Vector3::left()},
+                                           LookCase{Vector3::up()}, LookCase{Vector3::down()},
+                                           LookCase{{1, 2, 3}}, LookCase{{-0.3f, -0.9f, 0.1f}},
+                                           LookCase{{0, 0, -5}}, LookCase{{0.001f, 1, 0}},
+                                           LookCase{Vector3::zero()}));
 
 TEST(QuaternionTest, LookRotationHonoursTheUpVector) {
     Quaternion q = Quaternion::LookRotation(Vector3::forward(), Vector3::right());

@@ -52,6 +52,9 @@ struct ArrivalCase {
     float stoppingDistance;
     bool viaCalculatePath;
 };
+void PrintTo(const ArrivalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NavAgentArrival : public NavAgent, public ::testing::WithParamInterface<ArrivalCase> {};
 

@@ -42,6 +42,9 @@ struct StepCase {
     float height;
     bool climbs;
 };
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Steps : public Walker, public ::testing::WithParamInterface<StepCase> {};
 

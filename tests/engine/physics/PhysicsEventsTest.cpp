@@ -31,6 +31,9 @@ struct TriggerCase {
     std::pair<GameObject*, GameObject*> (*build)(PhysicsFixture&);
     Events mover, zone;
 };
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Events kThrough = {"TE Zone", "TS* Zone", "TX Zone"};
 const Events kZoneSeesMover = {"TE Mover", "TS* Mover", "TX Mover"};
@@ -197,6 +200,9 @@ struct PairCase {
     int a, b; // 0 static, 1 kinematic, 2 dynamic
     bool collide;
 };
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CollisionPairs : public PhysicsFixture, public ::testing::WithParamInterface<PairCase> {};
 
@@ -406,6 +412,10 @@ struct Rough : Component {
         }
     }
 };
+void PrintTo(Rough::Act act, std::ostream* os) {
+    static const char* const kActs[] = {"DeactivateSelf", "DestroyOtherNow", "Throw", "RemoveOwnBody"};
+    *os << kActs[static_cast<int>(act)];
+}
 
 class CallbackChanges : public PhysicsFixture, public ::testing::WithParamInterface<Rough::Act> {};
 
@@ -439,7 +449,8 @@ TEST_P(CallbackChanges, AreSafeForTheRestOfTheStep) {
 
 INSTANTIATE_TEST_SUITE_P(Physics, CallbackChanges,
                          ::testing::Values(Rough::Act::DeactivateSelf, Rough::Act::DestroyOtherNow,
-                                           Rough::Act::Throw, Rough::Act::RemoveOwnBody));
+                                           Rough::Act::Throw, Rough::Act::RemoveOwnBody),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 } // namespace
 

@@ -30,6 +30,9 @@ struct RayCase {
     std::vector<std::string> hits;
     std::vector<float> distances;
 };
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RayCasts : public Row, public ::testing::WithParamInterface<RayCase> {};
 
@@ -277,6 +280,9 @@ struct OverlapCase {
     float radius;
     std::vector<std::string> found;
 };
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Overlaps : public PhysicsFixture, public ::testing::WithParamInterface<OverlapCase> {
 protected:

@@ -38,6 +38,9 @@ struct BadConfig {
     const char* json;
     const char* error;
 };
+void PrintTo(const BadConfig& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadConfigs : public PhysicsFixture, public ::testing::WithParamInterface<BadConfig> {};
 

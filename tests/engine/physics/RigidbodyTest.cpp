@@ -9,6 +9,9 @@ struct RestCase {
     Collider* (*make)(GameObject*);
     float restHeight;
 };
+void PrintTo(const RestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DroppedShapes : public PhysicsFixture, public ::testing::WithParamInterface<RestCase> {};
 
@@ -83,6 +86,9 @@ struct ForceCase {
     Vector3 force;
     Vector3 velocityAfterOneStep; // for a body of mass 2, steps of 0.02 s
 };
+void PrintTo(const ForceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ForceModes : public PhysicsFixture, public ::testing::WithParamInterface<ForceCase> {};
 
@@ -132,6 +138,9 @@ struct FreezeCase {
     bool lockX, lockY, lockZ; // rotation about the axis must stay 0
     bool lockHeight;
 };
+void PrintTo(const FreezeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FrozenAxes : public PhysicsFixture, public ::testing::WithParamInterface<FreezeCase> {};
 

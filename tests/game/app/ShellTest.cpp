@@ -91,6 +91,9 @@ struct LogoCase {
     const char* publisher;
     bool velbrook, tamsen, quorrel;
 };
+void PrintTo(const LogoCase& c, std::ostream* os) {
+    *os << c.publisher;
+}
 
 struct SplashLogos : ShellFixture, ::testing::WithParamInterface<LogoCase> {};
 
@@ -107,7 +110,8 @@ TEST_P(SplashLogos, ShowOnlyThePublishersOwn) {
 INSTANTIATE_TEST_SUITE_P(Publishers, SplashLogos,
                          ::testing::Values(LogoCase{"Tamsen", false, true, false},
                                            LogoCase{"NoPublisher", false, false, false},
-                                           LogoCase{"Quorrel", false, false, true}));
+                                           LogoCase{"Quorrel", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.publisher); });
 
 TEST_F(ShellFixture, SplashWaitsForLoadMenuHoweverFastTheLoadIsThenFadesWithinAFrame) {
     ASSERT_TRUE(tw.LoadScene("Splash"));

@@ -43,6 +43,10 @@ struct PickCase {
     std::vector<int> allowed; // resource numbers that may load
     bool randomizeAfter;
 };
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << "order " << c.order << ", level " << c.levelInd;
+    if (c.randomize) *os << ", drawn from " << c.minRandom;
+}
 
 class LevelPick : public GameFixture, public ::testing::WithParamInterface<PickCase> {};
 

@@ -471,5 +471,46 @@ TEST_F(LevelEnd, APanelAfterAGrantedOneShowsItsOwnLevelsValuesAndOffers) {
     EXPECT_EQ(Text(hud->levelCompletedCoinCountText), "2000");
 }
 
+// The HUD outlives the level: the next level plays on, even through a stage event's wait before
+// its end, however the last one ended.
+TEST_F(LevelEnd, TheLevelEndSaysHowThisLevelEndedAndWhichPanelIsUp) {
+    using Shown = UIManager::LevelEndShown;
+    struct Case {
+        const char* scene;
+        Shown::Outcome outcome;
+        Shown::Panel panel;
+        const char* button;
+    } cases[] = {
+        {"Level", Shown::Outcome::Completed, Shown::Panel::LevelCompleted,
+         "LevelCompletedPanel/Card/Continue/NextButton"},
+        {"LevelLoss", Shown::Outcome::Failed, Shown::Panel::GameOver,
+         "GameOverPanel/Card/Continue/RetryButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Start(c.scene);
+        EXPECT_EQ(hud->LevelEnd().outcome, Shown::Outcome::Playing);
+        if (c.outcome == Shown::Outcome::Completed) {
+            gm->StageEndNew();
+        } else {
+            hud->GameOver(1);
+        }
+        EXPECT_EQ(hud->LevelEnd().outcome, c.outcome);
+        EXPECT_EQ(hud->LevelEnd().panel, Shown::Panel::None) << "the panel opens a moment later";
+        tw.StepSeconds(1.6);
+        EXPECT_EQ(hud->LevelEnd().panel, c.panel);
+        ASSERT_TRUE(engine::UI::Click(std::string("ZunoPrefab/GameUI/") + c.button));
+        GameManager* const finished = gm;
+        for (int frames = 0; engine::FindObjectOfType<GameManager>() == finished && frames < 120; ++frames)
+            tw.Step();
+        ASSERT_NE(engine::FindObjectOfType<GameManager>(), finished);
+        tw.Step();
+        // A succeeding stage event finishes the level a quarter of a second before the HUD ends it.
+        GameManager::levelFinished = true;
+        EXPECT_EQ(hud->LevelEnd().outcome, Shown::Outcome::Playing);
+        EXPECT_EQ(hud->LevelEnd().panel, Shown::Panel::None);
+    }
+}
+
 } // namespace
 } // namespace game::test

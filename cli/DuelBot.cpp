@@ -1,15 +1,14 @@
-#include "cli/Autoplay.h"
+#include "cli/DuelBot.h"
 
-#include <algorithm>
+#include "cli/LevelEndBot.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioWorld.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
-#include "game/audio/GiveMeTheMusic.h"
 #include "game/camera/CameraFollow.h"
+#include "game/dance/SwipeController.h"
 #include "game/level/CamControlTrigger.h"
 #include "game/level/CameraSetup.h"
 #include "game/level/CutSceneScript.h"
@@ -43,27 +42,18 @@ std::string AuthorName(const game::CamSetup* setup) {
 }
 } // namespace
 
-template <class T> T* Autoplay::Find(Ref<T>& cached) {
-    if (!cached) cached = FindObjectOfType<T>();
-    return cached.get();
-}
-
-void Autoplay::AfterFrame() {
+void DuelBot::AfterFrame() {
     WatchCharacter();
     WatchCamera();
-    WatchLevelEnd();
-    // On a dance level the dance bot plays instead of pressing the duel's options; once the level
-    // end has been played, the bot only watches.
-    if (!levelEnd_.AfterFrame() && !dance_.AfterFrame()) PressAnOption();
-    ListenToSounds();
-    shell_.AfterFrame();
+    // A dance level is played by the dance's bot; a watching run leaves the level to run its course.
+    if (!levelEnd_.Watching() && !FindObjectOfType<game::ZunoInput::SwipeController>()) PressAnOption();
 }
 
-void Autoplay::PressAnOption() {
-    auto* gm = Find(gameManager_);
-    auto* hud = Find(hud_);
+void DuelBot::PressAnOption() {
+    auto* gm = FindOnce(gameManager_);
+    auto* hud = FindOnce(hud_);
     // Without a character (the bomb arena) there is no duel to choose a move for.
-    if (!gm || !hud || !Find(player_) || game::GameManager::levelFinished) return;
+    if (!gm || !hud || !FindOnce(player_) || game::GameManager::levelFinished) return;
     if (gm->optionSelected) {
         pressed_ = false;
         shownFor_ = 0;
@@ -87,13 +77,8 @@ void Autoplay::PressAnOption() {
     choice->Click();
 }
 
-void Autoplay::Finish() {
-    if (!endReported_) dance_.ReportRunEnd();
-    shell_.Finish();
-}
-
-void Autoplay::WatchCharacter() {
-    auto* player = Find(player_);
+void DuelBot::WatchCharacter() {
+    auto* player = FindOnce(player_);
     Animator* animator = player ? player->GetComponent<Animator>() : nullptr;
     if (!animator || !animator->controller) return;
     const std::string& state = animator->GetCurrentStateName();
@@ -102,43 +87,11 @@ void Autoplay::WatchCharacter() {
     Log::Info("autoplay: the player plays " + state);
 }
 
-void Autoplay::WatchCamera() {
-    auto* camera = Find(camera_);
+void DuelBot::WatchCamera() {
+    auto* camera = FindOnce(camera_);
     if (!camera || !camera->_currentCamSetup || camera->_currentCamSetup == lastCamSetup_) return;
     lastCamSetup_ = camera->_currentCamSetup;
     Log::Info("autoplay: camera set-up of " + AuthorName(lastCamSetup_.get()));
-}
-
-void Autoplay::WatchLevelEnd() {
-    if (!game::GameManager::levelFinished) {
-        endReported_ = false;
-        return;
-    }
-    if (endReported_) return;
-    auto* hud = Find(hud_);
-    if (!hud) return;
-    if (const std::string* end = ShellBot::LevelEnd(*hud)) {
-        endReported_ = true;
-        dance_.ReportLevelEnd();
-        Log::Info(*end == "LevelCompleted" ? "autoplay: the level is completed"
-                                           : "autoplay: the level failed");
-    }
-}
-
-void Autoplay::ListenToSounds() {
-    World& world = World::Current();
-    if (const AudioWorld* audio = AudioWorld::Find(world)) {
-        const auto& plays = audio->plays();
-        // A long run's record drops its older half when full.
-        if (plays.size() < soundsHeard_) soundsHeard_ -= std::min(soundsHeard_, AudioWorld::kMaxRecorded / 2);
-        for (; soundsHeard_ < plays.size(); ++soundsHeard_)
-            Log::Info("autoplay: " + plays[soundsHeard_].source + " plays " + plays[soundsHeard_].clip);
-    }
-    auto* music = Find(music_);
-    const AudioSource* source = music ? music->audioSource.get() : nullptr;
-    const bool ending = music && music->musicEnd && source && source->isPlaying();
-    if (ending && !musicEnding_) Log::Info("autoplay: the music fades out");
-    musicEnding_ = ending;
 }
 
 } // namespace zuno

@@ -1,4 +1,4 @@
-#include "cli/ArenaAutoplay.h"
+#include "cli/ArenaBot.h"
 
 #include <cmath>
 #include <cstdio>
@@ -36,7 +36,7 @@ const char* Court(bool rivals) {
 }
 } // namespace
 
-void ArenaAutoplay::AfterFrame() {
+void ArenaBot::AfterFrame() {
     if (!player_) {
         player_ = FindObjectOfType<game::BombArena::Player>();
         rival_ = FindObjectOfType<game::BombArena::Rival>();
@@ -52,7 +52,7 @@ void ArenaAutoplay::AfterFrame() {
     Steer();
 }
 
-void ArenaAutoplay::Steer() {
+void ArenaBot::Steer() {
     const game::GameManager* gm = gameManager_.get();
     game::BombArena::Player* player = player_.get();
     if (!player || !gm || gm->GameState() != game::GameType::GameState::GAME) {
@@ -97,7 +97,7 @@ void ArenaAutoplay::Steer() {
     SetStick(Vector3::Dot(to, right), Vector3::Dot(to, f));
 }
 
-void ArenaAutoplay::WatchBombs() {
+void ArenaBot::WatchBombs() {
     game::BombArena::Player* player = player_.get();
     game::BombArena::Rival* rival = rival_.get();
     for (auto it = bombs_.begin(); it != bombs_.end();) {
@@ -127,7 +127,7 @@ void ArenaAutoplay::WatchBombs() {
     }
 }
 
-void ArenaAutoplay::WatchBoosts() {
+void ArenaBot::WatchBoosts() {
     const game::BombArena::Player* player = player_.get();
     const game::BombArena::Rival* rival = rival_.get();
     for (SeenBoost& seen : boosts_) {
@@ -166,7 +166,7 @@ void ArenaAutoplay::WatchBoosts() {
     }
 }
 
-void ArenaAutoplay::WatchMatch() {
+void ArenaBot::WatchMatch() {
     const game::GameManager* gm = gameManager_.get();
     if (!gm || endReported_) return;
     const game::GameType::GameState state = gm->GameState();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Bot.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
@@ -26,11 +27,10 @@ namespace zuno {
 // it runs at the nearest bomb on the player's court, coming at it from behind so that the knock
 // sends it over the centre line, and otherwise heads for the middle of the court. It reports each
 // explosion (the court, the damage), each boost taken, and the end of the match.
-class ArenaAutoplay {
+class ArenaBot : public Bot {
 public:
-    explicit ArenaAutoplay(int seed) : random_(seed) {}
-    // Called after every frame; does nothing outside an arena.
-    void AfterFrame();
+    explicit ArenaBot(int seed) : random_(seed) {}
+    void AfterFrame() override;
 
 private:
     struct SeenBomb {

@@ -1,0 +1,251 @@
+// `zuno play --window`: a run on a display, the same as a headless one, and its quits.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/input/InputScript.h"
+#include "engine/testing/StoreFiles.h"
+#include "tests/cli/CliFixture.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace zuno::test {
+namespace {
+
+// Does `act` to the first window of a program on the display (one that names its process); false
+// when there is none yet.
+bool OnGameWindow(const std::string& display, const std::function<void(::Display*, ::Window)>& act) {
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (!x) return false;
+    Atom pidAtom = XInternAtom(x, "_NET_WM_PID", True);
+    bool found = false;
+    ::Window root = DefaultRootWindow(x), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (pidAtom != None && XQueryTree(x, root, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(x, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &after, &data) == Success &&
+                data && items == 1) {
+                act(x, children[i]);
+                found = true;
+            }
+            if (data) XFree(data);
+        }
+        if (children) XFree(children);
+    }
+    XSync(x, False);
+    XCloseDisplay(x);
+    return found;
+}
+
+// Asks the game's window to close, as a close button does.
+bool CloseWindowsOn(const std::string& display) {
+    return OnGameWindow(display, [](::Display* x, ::Window w) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, w, False, NoEventMask, &e);
+    });
+}
+
+TEST(CliWindow, WithoutADisplayAWindowIsRefusedInOneLineAndPlayRunsHeadless) {
+    CliRun r = Cli("play --window --frames 2 --content " + kContent);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_NE(r.out.find("--window: no display"), std::string::npos) << r.out;
+    r = Cli("play --frames 2 --content " + kContent);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("zuno play: no display; running headless\n", 0), 0u) << r.out;
+    EXPECT_NE(Cli("play --screenshot 1:x.png --frames 2 --content " + kContent).status, 0);
+    EXPECT_NE(Cli("play --headless --screenshot 1:x.png --frames 2").status, 0);
+    EXPECT_NE(Cli("play --headless --window --frames 2").status, 0);
+    EXPECT_NE(Cli("play --screenshot 0:x.png --frames 2").status, 0) << "frames count from 1";
+}
+
+TEST(CliWindow, ARunRecordedInAWindowReplaysHeadlessToTheSameStateHash) {
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
+    engine::test::TempDir dir;
+    // A click on the middle option button, on the phone-sized screen the layout is authored for;
+    // the window is half that size, and its recording says so.
+    dir.Write("clicks.json", R"({"screen": [1080, 1920], "events": [
+        {"frame": 64, "action": "MoveMouse", "position": [540, 256]},
+        {"frame": 65, "action": "PressMouse"},
+        {"frame": 66, "action": "ReleaseMouse"}
+    ]})");
+    const std::string run = "play --scene Level --frames 240 --content " + kContent;
+    const fs::path rec = dir.path() / "rec.json";
+    CliRun windowed =
+        Cli(run + " --window --replay " + (dir.path() / "clicks.json").string() + " --record-input " +
+                rec.string() + " --data-dir " + (dir.path() / "w").string(),
+            "SDL_AUDIODRIVER=dummy xvfb-run -a");
+    ASSERT_EQ(windowed.status, 0) << windowed.out;
+    EXPECT_NE(windowed.out.find("Karateka  Selected"), std::string::npos) << windowed.out;
+    CliRun headless =
+        Cli(run + " --headless --replay " + rec.string() + " --data-dir " + (dir.path() / "h").string());
+    ASSERT_EQ(headless.status, 0) << headless.out;
+    EXPECT_FALSE(StateHashOf(windowed.out).empty());
+    EXPECT_EQ(StateHashOf(headless.out), StateHashOf(windowed.out));
+    EXPECT_EQ(headless.out, windowed.out);
+}
+
+TEST(CliWindow, ARealTimeRunRecordedInAWindowReplaysHeadlessToTheSameStateHash) {
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
+    engine::test::TempDir dir;
+    const fs::path rec = dir.path() / "rec.json";
+    const std::vector<std::string> common = {"play",           "--scene",   "Level", "--now",
+                                             "20270101120000", "--content", kContent};
+    // A display of its own, so that no other test's window takes the focus.
+    // Numbers of its own (the other windowed tests take theirs elsewhere), so that two tests running
+    // side by side never share a server.
+    const std::string number = std::to_string(450 + getpid() % 250), display = ":" + number;
+    std::vector<std::string> windowed = common;
+    windowed.insert(windowed.end(),
+                    {"--window", "--record-input", rec.string(), "--data-dir", (dir.path() / "w").string()});
+    Running run(windowed, {"xvfb-run", "-n", number, "-s", "-screen 0 640x1024x24 -ac"});
+    ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
+    // Four seconds of frames paced on the real clock, then the window is closed: enough frames even
+    // while the whole suite runs beside it and a frame takes ten times as long to draw.
+    usleep(4000000);
+    bool sent = false;
+    for (int i = 0; i < 100 && !(sent = CloseWindowsOn(display)); ++i) usleep(50000);
+    ASSERT_TRUE(sent) << "no window of the run was found";
+    ASSERT_EQ(run.Wait(), 0) << run.output;
+
+    std::ifstream in(rec);
+    std::vector<engine::ContentError> errors;
+    auto script =
+        engine::InputScript::Parse(std::string(std::istreambuf_iterator<char>(in), {}), "rec", errors);
+    ASSERT_TRUE(script) << (errors.empty() ? "" : errors[0].ToString());
+    ASSERT_GT(script->steps.size(), 30u);
+    EXPECT_NE(*std::min_element(script->steps.begin() + 1, script->steps.end()),
+              *std::max_element(script->steps.begin() + 1, script->steps.end()))
+        << "real frames are not all of one length";
+    std::string args;
+    for (const std::string& a : common) args += a + " ";
+    CliRun headless =
+        Cli(args + "--headless --replay " + rec.string() + " --data-dir " + (dir.path() / "h").string());
+    ASSERT_EQ(headless.status, 0) << headless.out;
+    EXPECT_FALSE(StateHashOf(run.output).empty()) << run.output;
+    EXPECT_EQ(StateHashOf(headless.out), StateHashOf(run.output)) << run.output << "\n" << headless.out;
+    EXPECT_NE(headless.out.find("Ran " + std::to_string(script->steps.size()) + " frames"), std::string::npos)
+        << headless.out;
+}
+
+TEST(CliWindow, AWindowedRunIsTheSameEveryTimeAndAsTheHeadlessOne) {
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
+    engine::test::TempDir dir;
+    // A display of its own: on a shared one another test's window may take the focus, which
+    // pauses the game as it should. A window opens the speakers too: SDL's dummy device stands in
+    // for a sound card, which this machine may not have.
+    std::string env = "SDL_AUDIODRIVER=dummy xvfb-run -a";
+    std::string run = "play --scene Level --autoplay --frames 90 --content " + kContent;
+    CliRun headless = Cli(run + " --headless --data-dir " + (dir.path() / "h").string());
+    ASSERT_EQ(headless.status, 0) << headless.out;
+    std::string pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::path shot = dir.path() / ("shot" + std::to_string(i) + ".png");
+        CliRun r = Cli(run + " --window --screenshot 80:" + shot.string() + " --data-dir " +
+                           (dir.path() / std::to_string(i)).string(),
+                       env);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out, headless.out) << "the same log and state hash";
+        std::ifstream in(shot, std::ios::binary);
+        pictures[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        EXPECT_GT(pictures[i].size(), 1000u);
+    }
+    EXPECT_EQ(pictures[0], pictures[1]) << "the same picture";
+    CliRun late = Cli(run + " --window --screenshot 91:" + (dir.path() / "late.png").string(), env);
+    EXPECT_NE(late.status, 0);
+    EXPECT_NE(late.out.find("the run ended before frame 91"), std::string::npos) << late.out;
+}
+
+TEST(CliWindow, ClosingTheWindowQuitsWithTheSaveWritten) {
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
+    engine::test::TempDir data;
+    // A display of its own, so that no other test's window takes the focus (which pauses the game).
+    const std::string number = std::to_string(200 + getpid() % 250), display = ":" + number;
+    Running run(
+        {"play", "--window", "--scene", "Level", "--content", kContent, "--data-dir", data.path().string()},
+        {"xvfb-run", "-n", number, "-s", "-screen 0 640x1024x24 -ac"});
+    ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
+    bool sent = false;
+    for (int i = 0; i < 100 && !(sent = CloseWindowsOn(display)); ++i) usleep(50000);
+    ASSERT_TRUE(sent) << "no window of the run was found";
+    EXPECT_EQ(run.Wait(), 0) << run.output;
+    ExpectInOrder(run.output, {"Quitting: the window was closed", "Ran "});
+    CliRun prefs = Cli("prefs --data-dir " + data.path().string());
+    ASSERT_EQ(prefs.status, 0) << prefs.out;
+    EXPECT_TRUE(engine::Json::parse(prefs.out).contains("GameDatas")) << prefs.out;
+}
+
+// The display going away under the game (its server ended, another program destroying the window)
+// is a quit as well: the save is written, and the exit says why.
+TEST(CliWindow, ALostDisplayQuitsWithTheSaveWritten) {
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string& number, pid_t server)> lose;
+        const char* line;
+    } cases[] = {
+        {"the server ends", [](const std::string&, pid_t server) { return kill(server, SIGTERM) == 0; },
+         "Quitting: the connection to the display was lost"},
+        {"the window is destroyed",
+         [](const std::string& number, pid_t) {
+             return OnGameWindow(":" + number, [](::Display* x, ::Window w) { XDestroyWindow(x, w); });
+         },
+         "Quitting: the window was destroyed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::test::TempDir data;
+        // A server of the test's own (xvfb-run would report its own end, not the game's), on a
+        // display number it picks free and tells, so that no other test's server is ever taken.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t server = fork();
+        if (server == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                   "640x1024x24", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char ch = 0;
+        while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb told no display";
+        Running run({"play", "--window", "--scene", "Level", "--content", kContent, "--data-dir",
+                     data.path().string()},
+                    {"env", "DISPLAY=:" + number, "SDL_AUDIODRIVER=dummy"});
+        ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
+        bool lost = false;
+        for (int i = 0; i < 100 && !(lost = c.lose(number, server)); ++i) usleep(50000);
+        ASSERT_TRUE(lost) << "could not take the display away";
+        EXPECT_EQ(run.Wait(), 3) << run.output;
+        ExpectInOrder(run.output, {c.line, "Ran "});
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        CliRun prefs = Cli("prefs --data-dir " + data.path().string());
+        ASSERT_EQ(prefs.status, 0) << prefs.out;
+        EXPECT_TRUE(engine::Json::parse(prefs.out).contains("GameDatas")) << prefs.out;
+    }
+}
+
+} // namespace
+} // namespace zuno::test
