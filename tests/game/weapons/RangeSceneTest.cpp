@@ -116,6 +116,9 @@ struct PointerCase {
     const char* name;
     void (*press)(InputSimulator&, Vector2 at);
 };
+void PrintTo(const PointerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct RangeShot : RangeScene, ::testing::WithParamInterface<PointerCase> {};
 
