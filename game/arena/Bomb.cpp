@@ -92,8 +92,8 @@ void Bomb::ScaleDown() {
 void Bomb::SelfExplosion() {
     if (isExploded) return;
     GameManager* gm = _gameManager.get();
-    if (gm) gm->PlaySFX(19);
-    ZunoPrefab* root = gm ? gm->_zunoPrefab.get() : nullptr;
+    if (gm) gm->PlaySFX(SoundId::BombExplodes);
+    ZunoPrefab* root = PartnerOf(gm, &GameManager::_zunoPrefab);
     if (VibrationController* v = root ? root->vibrationController.get() : nullptr)
         v->Vibrate(HapticKind::SoftImpact);
     isExploded = true;

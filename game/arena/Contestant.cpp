@@ -56,7 +56,7 @@ void Contestant::Init() {
 
 UIManager* Contestant::Hud() const {
     const GameManager* gm = gameManager.get();
-    return gm ? gm->_gameUIManager.get() : nullptr;
+    return PartnerOf(gm, &GameManager::_gameUIManager);
 }
 
 void Contestant::RefreshHealthBar() {
@@ -74,7 +74,7 @@ void Contestant::SetHealth(int value) {
     RefreshHealthBar();
     if (_health > 0) return;
     // The match's end is heard, won or lost, as a duel's is.
-    if (GameManager* gm = gameManager.get(); gm && MatchRunning()) gm->PlaySFX(26);
+    if (GameManager* gm = gameManager.get(); gm && MatchRunning()) gm->PlaySFX(SoundId::LevelEndAndFall);
     MatchEnd();
 }
 

@@ -18,7 +18,7 @@ void MakeNoiseZuno::Reflect(TypeBuilder<MakeNoiseZuno>& t) {
     t.Field("_sourceCount", &MakeNoiseZuno::_sourceCount)
         .Field("AudioList", &MakeNoiseZuno::AudioList)
         .Field("sfxVolume", &MakeNoiseZuno::sfxVolume)
-        .Method("PlaySFX", &MakeNoiseZuno::PlaySFX)
+        .Method("PlaySFX", static_cast<void (MakeNoiseZuno::*)(int)>(&MakeNoiseZuno::PlaySFX))
         .Method("StopAllSounds", &MakeNoiseZuno::StopAllSounds);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeIdentity.h"
 #include "game/audio/AudioClipsZuno.h"
+#include "game/audio/SoundId.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ public:
 
     // Plays every entry of the table with this id; 0 plays nothing.
     void PlaySFX(int id);
+    void PlaySFX(SoundId id) { PlaySFX(static_cast<int>(id)); }
     void StopAllSounds();
 
     static void Reflect(engine::TypeBuilder<MakeNoiseZuno>& t);

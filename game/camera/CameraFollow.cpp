@@ -243,7 +243,7 @@ void CameraFollow::Update() {
 
 void CameraFollow::MoveRain() {
     GameManager* gm = _player->_gameManager.get();
-    Transform* rain = gm ? gm->rain.get() : nullptr;
+    Transform* rain = PartnerOf(gm, &GameManager::rain);
     Transform* follow = _camFollowTransform.get();
     if (!rain || !follow) return;
     const CamSetup* s = _currentCamSetup.get();

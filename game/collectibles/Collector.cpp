@@ -13,12 +13,6 @@
 
 namespace game {
 
-namespace {
-constexpr int kGemSound = 3;
-constexpr int kKeySound = 4;
-constexpr int kCountedSound = 67;
-} // namespace
-
 void Collector::Reflect(engine::TypeBuilder<Collector>& t) {
     t.Field("_collectType", &Collector::_collectType)
         .Field("_collectibleType", &Collector::_collectibleType)
@@ -83,18 +77,20 @@ void Collector::PickUp() {
     isTriggeredWithPlayer = true;
     PickupFlight::TakeOff(gameObject());
     GameManager* gm = _gameManager.get();
-    MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr;
+    MakeNoiseZuno* noise = PartnerOf(gm, &GameManager::_makeNoise);
     if (_collectibleType == CollectibleType::Key || _collectibleType == CollectibleType::Gem) {
         // It flies with its keeper from here, wherever the keeper goes.
         if (engine::GameObject* keeper = Target())
             gameObject().transform().SetParent(&keeper->transform(), true);
-        if (noise) noise->PlaySFX(_collectibleType == CollectibleType::Key ? kKeySound : kGemSound);
+        if (noise)
+            noise->PlaySFX(_collectibleType == CollectibleType::Key ? SoundId::KeyPickedUp
+                                                                    : SoundId::GemPickedUp);
     }
 }
 
 void Collector::Count() {
     GameManager* gm = _gameManager.get();
-    if (MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr) noise->PlaySFX(kCountedSound);
+    if (gm) gm->PlaySFX(SoundId::Coin);
     isTriggeredWithDollarCollector = true;
     gameObject().SetActive(false);
     if (!gm) return;

@@ -12,10 +12,6 @@
 
 namespace game {
 
-namespace {
-constexpr int kPickedUpSound = 67;
-} // namespace
-
 void DollarCollect::Reflect(engine::TypeBuilder<DollarCollect>& t) {
     t.Field("_collectType", &DollarCollect::_collectType)
         .Field("_collectibleType", &DollarCollect::_collectibleType)
@@ -52,7 +48,7 @@ void DollarCollect::OnTriggerEnter(engine::Collider& other) {
         PickupFlight::HasTag(other, {"Player"})) {
         isTriggeredWithPlayer = true;
         PickupFlight::TakeOff(gameObject());
-        if (MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr) noise->PlaySFX(kPickedUpSound);
+        if (gm) gm->PlaySFX(SoundId::Coin);
     }
     if (!isTriggeredWithDollarCollector && PickupFlight::HasTag(other, {"DollarCollector"})) Count();
 }

@@ -24,13 +24,13 @@ void CutSceneScript::Start() {
 void CutSceneScript::CutSceneProc() {
     engine::FindOnce(_gameManager);
     GameManager* gm = _gameManager.get();
-    ZunoPlayerController* player = gm ? gm->_zunoPlayerController.get() : nullptr;
+    ZunoPlayerController* player = PartnerOf(gm, &GameManager::_zunoPlayerController);
     if (exitCutScene) {
         if (player) player->CutSceneExit();
         return;
     }
     if (player) player->CutSceneEnter();
-    if (CameraFollow* cam = gm ? gm->_cameraFollow.get() : nullptr) cam->SetCamControlValues(camSetup);
+    if (CameraFollow* cam = PartnerOf(gm, &GameManager::_cameraFollow)) cam->SetCamControlValues(camSetup);
     if (engine::TimelinePlayer* timeline = cutScene.get()) timeline->Play();
 }
 

@@ -38,7 +38,7 @@ void EventingScript::ExecuteEvents() {
     // An event may fire before its own first frame (an "AO" volume on the first step).
     engine::FindOnce(_gameManager);
     GameManager* gm = _gameManager.get();
-    ZunoPlayerController* player = gm ? gm->_zunoPlayerController.get() : nullptr;
+    ZunoPlayerController* player = PartnerOf(gm, &GameManager::_zunoPlayerController);
     const Eventing& e = eventing;
 
     for (const auto& o : e.activateObjects)
@@ -66,13 +66,13 @@ void EventingScript::ExecuteEvents() {
         Log::Info("geldissssss");
         GameManager::levelFinished = true;
         if (player) player->PlayerEndedFail();
-        if (UIManager* hud = gm ? gm->_gameUIManager.get() : nullptr) hud->GameOver(1);
+        if (UIManager* hud = PartnerOf(gm, &GameManager::_gameUIManager)) hud->GameOver(1);
     }
-    CamSlowMotionDelay* slowMotion = gm ? gm->_camSlowMotionDelay.get() : nullptr;
+    CamSlowMotionDelay* slowMotion = PartnerOf(gm, &GameManager::_camSlowMotionDelay);
     if (e.slowMotionEffect > 0) {
-        if (MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr) {
-            noise->PlaySFX(11);
-            noise->PlaySFX(65);
+        if (MakeNoiseZuno* noise = PartnerOf(gm, &GameManager::_makeNoise)) {
+            noise->PlaySFX(SoundId::SlowMotionIn);
+            noise->PlaySFX(SoundId::SlowMotionHeartbeat);
         }
         if (slowMotion) slowMotion->SlowMotionEffect(e.slowMotionEffect);
     }

@@ -338,7 +338,7 @@ void GameManager::StageSetup(bool loadStage) {
     if (lm->stageIndex > 0) {
         if (GameObject* prev = lm->stages[static_cast<size_t>(lm->stageIndex - 1)].stageObjects.get())
             prev->SetActive(false);
-        PlaySFX(35);
+        PlaySFX(SoundId::NextStage);
     }
     StageZuno& stage = lm->stages[static_cast<size_t>(lm->stageIndex)];
     Transform* mark = stage.playerPosition.get();
@@ -507,7 +507,7 @@ Routine GameManager::Thunder() {
             co_await Seconds{Random::Range(0.05f, 0.3f)};
         }
         co_await Seconds{Random::Range(0.2f, 0.7f)};
-        PlaySFX(53);
+        PlaySFX(SoundId::Thunder);
         ZunoPrefab* root = _zunoPrefab.get();
         if (VibrationController* v = root ? root->vibrationController.get() : nullptr)
             v->Vibrate(0.5f, 0.05f);

@@ -11,6 +11,7 @@
 #include "engine/platform/LocalClock.h"
 #include "engine/render/Light.h"
 #include "game/audio/HapticKind.h"
+#include "game/audio/SoundId.h"
 #include "game/data/Enums.h"
 #include "game/level/GameState.h"
 
@@ -99,8 +100,11 @@ public:
     // Setting a value outside 0 to 5 throws std::out_of_range.
     GameType::GameState GameState() const { return gameState_; }
     void SetGameState(GameType::GameState state);
-    // Plays a sound effect on the level's sound player; a level without one stays silent.
+    // A sound of the level's table on its sound player, and a haptic pulse; a level without
+    // them stays silent and still.
     void PlaySFX(int id);
+    void PlaySFX(SoundId id) { PlaySFX(static_cast<int>(id)); }
+    void Pulse(HapticKind kind);
     void SetGameStateValue(int state) { SetGameState(static_cast<GameType::GameState>(state)); }
 
     void Start() override;
@@ -143,7 +147,6 @@ private:
     void ResetTallies();
     void CondenseStage(size_t index);
     StageZuno* CurrentStage();
-    void Pulse(HapticKind kind);
     engine::Routine EndAfter(float seconds);
 
     GameType::GameState gameState_ = GameType::GameState::GAME;
@@ -151,5 +154,11 @@ private:
     engine::Ref<engine::Light> sun_;
     static inline bool isQuitting_ = false;
 };
+
+// One of the partners the game manager found at the level's start (its refs `_makeNoise`,
+// `_gameUIManager`, ...), or null without a game manager: `PartnerOf(gm, &GameManager::_makeNoise)`.
+template <class T> T* PartnerOf(const GameManager* gm, engine::Ref<T> GameManager::*partner) {
+    return gm ? (gm->*partner).get() : nullptr;
+}
 
 } // namespace game

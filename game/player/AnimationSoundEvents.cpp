@@ -26,7 +26,7 @@ void AnimationSoundEvents::FootStep() {
 void AnimationSoundEvents::Drop() {
     if (!_gameManager) LookUp();
     GameManager* gm = _gameManager.get();
-    if (PlayerVoice* voice = gm ? gm->_PlayerVoice.get() : nullptr) voice->Speech(3);
+    if (PlayerVoice* voice = PartnerOf(gm, &GameManager::_PlayerVoice)) voice->Speech(VoiceId::SmashAndDrop);
 }
 
 void AnimationSoundEvents::LookUp() {

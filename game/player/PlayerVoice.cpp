@@ -16,7 +16,7 @@ void PlayerVoice::Reflect(TypeBuilder<PlayerVoice>& t) {
         .Field("_player", &PlayerVoice::_player)
         .Field("_source", &PlayerVoice::_source)
         .Field("sfxVolume", &PlayerVoice::sfxVolume)
-        .Method("Speech", &PlayerVoice::Speech)
+        .Method("Speech", static_cast<void (PlayerVoice::*)(int)>(&PlayerVoice::Speech))
         .Method("StopTalking", &PlayerVoice::StopTalking);
 }
 

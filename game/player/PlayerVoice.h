@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeIdentity.h"
 #include "game/audio/AudioClipsZuno.h"
+#include "game/audio/SoundId.h"
 
 namespace game {
 
@@ -26,8 +27,10 @@ public:
     void Update() override;
 
     void Speech(int id);
+    void Speech(VoiceId id) { Speech(static_cast<int>(id)); }
     // The line at once, cutting whatever is said, dead or not: the cry of a defeat.
     void Cry(int id);
+    void Cry(VoiceId id) { Cry(static_cast<int>(id)); }
     void StopTalking();
 
     static void Reflect(engine::TypeBuilder<PlayerVoice>& t);

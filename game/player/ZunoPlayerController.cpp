@@ -32,8 +32,9 @@ using namespace engine;
 
 namespace {
 
+// A controller with no game manager (one placed on its own) finds the scene's partner itself.
 template <class T> T* Partner(const GameManager* gm, Ref<T> GameManager::*member) {
-    return gm ? (gm->*member).get() : FindObjectOfType<T>();
+    return gm ? PartnerOf(gm, member) : FindObjectOfType<T>();
 }
 
 Transform* Child(Transform* node, int index) {
@@ -131,7 +132,7 @@ UIManager* ZunoPlayerController::Hud(const GameManager* gm) {
     return Partner(gm, &GameManager::_gameUIManager);
 }
 
-void ZunoPlayerController::Sound(const GameManager* gm, int id) {
+void ZunoPlayerController::Sound(const GameManager* gm, SoundId id) {
     if (MakeNoiseZuno* noise = Partner(gm, &GameManager::_makeNoise)) noise->PlaySFX(id);
 }
 
@@ -194,7 +195,7 @@ void ZunoPlayerController::OnTriggerStay(Collider& other) {
     }
     if (other.CompareTag("CP")) {
         volume.SetActive(false);
-        Sound(gm, 35);
+        Sound(gm, SoundId::NextStage);
     }
 }
 
@@ -257,7 +258,7 @@ Routine ZunoPlayerController::Fall(bool final) {
         rb->isKinematic = false;
     }
     Log::Info("Geldiiii");
-    Sound(gm, 26);
+    Sound(gm, SoundId::LevelEndAndFall);
     if (Animator* a = _ANIMATOR.get()) {
         a->SetFloat("FallInd", final ? 1.0f : 0.5f);
         a->SetBool("Fall", true);
@@ -291,7 +292,7 @@ void ZunoPlayerController::EndPose(const char* idFloat, const char* trigger) {
     CancelInvoke();
     stopCharacter = true;
     const GameManager* gm = _gameManager.get();
-    Sound(gm, 26);
+    Sound(gm, SoundId::LevelEndAndFall);
     const float pose = static_cast<float>(Random::Range(0, 2));
     if (Animator* a = _ANIMATOR.get()) {
         a->SetFloat(idFloat, pose);

@@ -17,6 +17,7 @@
 #include "engine/packages/LookAtIK.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/audio/SoundId.h"
 
 namespace game {
 
@@ -141,7 +142,7 @@ private:
     static VibrationController* Haptics(const GameManager* gm);
     static PlayerVoice* Voice(const GameManager* gm);
     static UIManager* Hud(const GameManager* gm);
-    static void Sound(const GameManager* gm, int id);
+    static void Sound(const GameManager* gm, SoundId id);
     static void SlowMotion(const GameManager* gm);
 
     // Found at set-up.

@@ -19,7 +19,7 @@ void Trigger(const Ref<Animator>& animator, const char* name) {
 void ZunoPlayerController::OptionSelected(int optionId) {
     const GameManager* gm = _gameManager.get();
     if (VibrationController* h = Haptics(gm)) h->Vibrate(HapticKind::LightImpact);
-    Sound(gm, optionId + 7);
+    Sound(gm, static_cast<SoundId>(static_cast<int>(SoundId::Boxer) + optionId));
 }
 
 void ZunoPlayerController::RPSAnimationPlayed() {
@@ -97,11 +97,11 @@ void ZunoPlayerController::PlayerSmash() {
     PlayerDeath(true);
     // The cry comes after the death has silenced every other line, so the failure is heard; the
     // dead cry only once.
-    if (voice && !wasDead) voice->Cry(3);
+    if (voice && !wasDead) voice->Cry(VoiceId::SmashAndDrop);
 }
 
 void ZunoPlayerController::StartSpeech() {
-    if (PlayerVoice* voice = Voice(_gameManager.get())) voice->Speech(0);
+    if (PlayerVoice* voice = Voice(_gameManager.get())) voice->Speech(VoiceId::StartOfSpeech);
 }
 
 void ZunoPlayerController::GoldPuff(Vector3 position) {

@@ -31,7 +31,7 @@ void HapticBtn::HapticOnOFF() {
     if (!data) return;
     data->haptic = !data->haptic;
     SetButton();
-    if (MakeNoiseZuno* noise = makeNoise.get()) noise->PlaySFX(43);
+    if (MakeNoiseZuno* noise = makeNoise.get()) noise->PlaySFX(SoundId::SettingToggled);
     // Felt only when haptics are now on.
     if (VibrationController* v = root->vibrationController.get()) v->Vibrate(HapticKind::SoftImpact);
 }

@@ -32,7 +32,7 @@ void SoundBtn::SoundOnOFF() {
     if (VibrationController* v = root->vibrationController.get()) v->Vibrate(HapticKind::SoftImpact);
     data->soundOn = !data->soundOn;
     SetButton();
-    if (MakeNoiseZuno* noise = makeNoise.get()) noise->PlaySFX(43);
+    if (MakeNoiseZuno* noise = makeNoise.get()) noise->PlaySFX(SoundId::SettingToggled);
 }
 
 void SoundBtn::SetButton() {

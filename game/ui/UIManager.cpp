@@ -384,7 +384,7 @@ void UIManager::TapDamageIndicatorButton() {
     GameManager* gm = _gameManager.get();
     if (gm) gm->ActivateGettingHit();
     ActivateDamageIndicatorButton(false);
-    DamageIndicator* bar = gm ? gm->damageIndicator.get() : nullptr;
+    DamageIndicator* bar = PartnerOf(gm, &GameManager::damageIndicator);
     if (!bar) return;
     bar->StopPlaying();
     gm->damageBarHitSpeed = DamageIndicator::HitSpeed(bar->NeedleAngle());
@@ -392,7 +392,7 @@ void UIManager::TapDamageIndicatorButton() {
 
 void UIManager::ShowDamageIndicator(bool shown) {
     GameManager* gm = _gameManager.get();
-    DamageIndicator* bar = gm ? gm->damageIndicator.get() : nullptr;
+    DamageIndicator* bar = PartnerOf(gm, &GameManager::damageIndicator);
     if (!bar) return;
     if (shown) {
         // A draw's second move comes to a bar stopped in the first: it swings again.
@@ -542,7 +542,7 @@ void UIManager::HapticToggle() {
     // A press flips the toggle and the setting together; one flipped by code is put right here.
     if (Toggle* t = hapticToggle.get()) t->SetIsOnWithoutNotify(data->haptic);
     GameManager* gm = _gameManager.get();
-    if (MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr) noise->PlaySFX(43);
+    if (gm) gm->PlaySFX(SoundId::SettingToggled);
     Platform::haptics().SetActive(data->haptic);
     ZunoPrefab* root = FindOnce(_zunoPrefab);
     if (VibrationController* v = root ? root->vibrationController.get() : nullptr; v && data->haptic)

@@ -22,7 +22,7 @@ using namespace engine;
 
 namespace {
 void EndSlowMotion(GameManager* gm) {
-    if (CamSlowMotionDelay* slow = gm ? gm->_camSlowMotionDelay.get() : nullptr) slow->EndMotionEffect();
+    if (CamSlowMotionDelay* slow = PartnerOf(gm, &GameManager::_camSlowMotionDelay)) slow->EndMotionEffect();
 }
 
 std::string Plus(int amount) {
@@ -98,7 +98,7 @@ void UIManager::SaveProgress() {
 
 int UIManager::WonLevelCoins() {
     GameManager* gm = _gameManager.get();
-    const ZunoPlayerController* player = gm ? gm->_zunoPlayerController.get() : nullptr;
+    const ZunoPlayerController* player = PartnerOf(gm, &GameManager::_zunoPlayerController);
     return player && player->_health == 100 ? 2000 : 750;
 }
 
@@ -155,7 +155,7 @@ void UIManager::GameOver(int colorInd) {
     }
     UpdateLevelEndGemTextFailed();
     ui::SetText(titleText, "Level Failed");
-    if (GiveMeTheMusic* music = gm ? gm->_giveMeTheMusic.get() : nullptr) music->EndMusic();
+    if (GiveMeTheMusic* music = PartnerOf(gm, &GameManager::_giveMeTheMusic)) music->EndMusic();
     offerGranted_ = false;
     if (gameObject().activeInHierarchy()) StartCoroutine(ShowGameOverPanel());
     SendSDKEvents(false, 0, 0);
@@ -263,9 +263,9 @@ void UIManager::GameOverClaimX2Earned() {
 void UIManager::StopForSceneChange() {
     Time::SetTimeScale(1);
     GameManager* gm = _gameManager.get();
-    if (MakeNoiseZuno* noise = gm ? gm->_makeNoise.get() : nullptr) {
+    if (MakeNoiseZuno* noise = PartnerOf(gm, &GameManager::_makeNoise)) {
         noise->StopAllSounds();
-        noise->PlaySFX(50);
+        noise->PlaySFX(SoundId::LevelEndButton);
     }
 }
 
