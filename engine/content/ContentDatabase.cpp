@@ -119,6 +119,19 @@ std::string ContentDatabase::FileOfAsset(std::string_view path) {
     return FileOf(kind, name);
 }
 
+std::optional<std::pair<ContentKind, std::string>> ContentDatabase::PlaceOfFile(std::string_view file) {
+    // Sprites before assets: their folder lies inside the assets'.
+    for (ContentKind kind : {ContentKind::Scene, ContentKind::Template, ContentKind::Sprite,
+                             ContentKind::Asset, ContentKind::Config}) {
+        const std::string folder = std::string(FolderOf(kind)) + "/";
+        const std::string_view ending = ExtensionOf(kind);
+        if (file.size() > folder.size() + ending.size() && file.starts_with(folder) && file.ends_with(ending))
+            return std::pair{
+                kind, std::string(file.substr(folder.size(), file.size() - folder.size() - ending.size()))};
+    }
+    return std::nullopt;
+}
+
 std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_view name,
                                                 std::string& error) const {
     const std::string n(WithoutEnding(kind, name));
@@ -371,6 +384,7 @@ std::vector<std::string> ContentDatabase::List(ContentKind kind) const {
 void ContentDatabase::ClearCache() {
     documents_.clear();
     assets_.clear();
+    ++generation_;
 }
 
 } // namespace engine

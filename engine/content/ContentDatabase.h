@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -48,6 +49,9 @@ public:
     // The file an asset's path reads: "Anim/Wave" is Assets/Anim/Wave.json, and a configuration
     // asset "Config/Tuning" is Config/Tuning.json.
     static std::string FileOfAsset(std::string_view path);
+    // The kind and name a file below the content folder stands for ("Resources/Levels/Level1.json"
+    // is the template "Levels/Level1"), or nothing for a file no name leads to (a sound, say).
+    static std::optional<std::pair<ContentKind, std::string>> PlaceOfFile(std::string_view file);
     // A media file named by content ("Audio/coin.wav", below the content folder), with the same
     // refusals as a name.
     std::optional<std::filesystem::path> FilePathOf(std::string_view file, std::string& error) const;
@@ -83,7 +87,11 @@ public:
     // Names of every file of a kind, for the checker ("Levels/Level1").
     std::vector<std::string> List(ContentKind kind) const;
 
+    // Forgets every document and asset read so far, so that the next load reads the files again.
     void ClearCache();
+    // Counts the cache clearings: what keeps things made from content (the window's sprite
+    // textures) compares it to know they are stale.
+    uint64_t generation() const { return generation_; }
 
 private:
     static std::string_view WithoutEnding(ContentKind kind, std::string_view name);
@@ -98,6 +106,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
     std::unordered_set<std::string> loadingAssets_;
     std::function<void(const ContentError&)> checker_;
+    uint64_t generation_ = 0;
 };
 
 } // namespace engine

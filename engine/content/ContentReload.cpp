@@ -1,0 +1,49 @@
+#include "engine/content/ContentReload.h"
+
+#include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+ContentReload::ContentReload(World& world, ContentCheck& check)
+    : world_(world), check_(check), watcher_(SceneManager::For(world).content().root()) {}
+
+void ContentReload::Poll(FileWatcher::Clock::time_point now) {
+    if (std::vector<std::string> files = watcher_.Poll(now); !files.empty()) Reload(files);
+}
+
+bool ContentReload::Reload(const std::vector<std::string>& files) {
+    SceneManager& scenes = SceneManager::For(world_);
+    ContentDatabase& content = scenes.content();
+    const std::string scene = scenes.activeScene().name;
+    content.ClearCache();
+    std::vector<ContentError> errors;
+    for (const std::string& file : files) {
+        const auto place = ContentDatabase::PlaceOfFile(file);
+        // A file taken away is missed by whatever still uses it, which the scene's build finds;
+        // the scene's own file is built just below.
+        if (!place || !content.Has(place->first, place->second)) continue;
+        if (place->first == ContentKind::Scene && place->second == scene) continue;
+        check_.File(place->first, place->second, errors);
+    }
+    if (errors.empty() && scenes.ReloadActiveScene(errors)) {
+        if (beforeSwitch) beforeSwitch();
+        const std::string more =
+            files.size() > 1 ? " (and " + std::to_string(files.size() - 1) + " more)" : "";
+        Log::Info("Content: " + files.front() + more + " changed; reloading the scene '" + scene + "'");
+        problem_.clear();
+        return true;
+    }
+    problem_.clear();
+    for (const ContentError& e : errors) {
+        Log::Error(e.ToString());
+        problem_ += e.ToString() + "\n";
+    }
+    Log::Error("Content: " + files.front() + " changed but does not load; the scene '" + scene +
+               "' plays on as it was");
+    problem_ += "The scene plays on as it was until the content loads again.";
+    return false;
+}
+
+} // namespace engine
