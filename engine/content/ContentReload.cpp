@@ -7,7 +7,11 @@
 namespace engine {
 
 ContentReload::ContentReload(World& world, ContentCheck& check)
-    : world_(world), check_(check), watcher_(SceneManager::For(world).content().root()) {}
+    : world_(world), check_(check), watcher_(SceneManager::For(world).content().root()) {
+    // Whoever edits content knows from the first lines that a save will show.
+    Log::Info("Content: edits of " + SceneManager::For(world).content().root().string() +
+              " are played as they are saved");
+}
 
 void ContentReload::Poll(FileWatcher::Clock::time_point now) {
     if (std::vector<std::string> files = watcher_.Poll(now); !files.empty()) Reload(files);
