@@ -132,12 +132,16 @@ ContentCheck ContentChecks(World& world, ContentDatabase& content) {
 }
 
 // An edited level comes back as the level on screen, as a retry brings it back, not the one the
-// save has moved on to since; the HUD and the time scale are as a level start expects them.
+// save has moved on to since; the HUD and the time scale are as a level start expects them, with
+// nothing of the level left behind still to come (its end panel opening a moment after the end).
 void KeepTheLevel(World& world) {
     if (!world.FindObjectOfType<game::GameManager>()) return;
     if (auto* root = world.FindObjectOfType<game::ZunoPrefab>(true); root && root->currentLevelInd > 0)
         game::GameManager::levelToStart = root->currentLevelInd;
-    if (auto* hud = world.FindObjectOfType<game::UIManager>(true)) hud->MakeEnableOperations();
+    if (auto* hud = world.FindObjectOfType<game::UIManager>(true)) {
+        hud->StopAllCoroutines();
+        hud->MakeEnableOperations();
+    }
     Time::SetTimeScale(1);
 }
 

@@ -317,6 +317,36 @@ TEST(CliWindow, ContentEditedWhileTheWindowRunsIsPlayedAndAFileThatDoesNotLoadOn
     EXPECT_EQ(StateHashOf(run.output), now) << run.output;
 }
 
+// The level on screen is played again after an edit, not another: here the save is past the last
+// level, where every level start draws one at random.
+TEST(CliWindow, AnEditedLevelIsTheLevelOnScreenAgain) {
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
+    engine::test::TempDir dir;
+    const fs::path content = ContentWithASign(dir, "Sign");
+    for (const char* data : {"w", "h"}) {
+        auto store = engine::KeyValueStore::Open(dir.path() / data);
+        store->SetString("GameDatas", R"({"levelInd": 1000, "randomizeLevel": true})");
+        ASSERT_TRUE(store->Save().ok);
+    }
+    const std::string play = "play --scene Level --seed 1 --content " + content.string() + " --data-dir ";
+    ASSERT_EQ(Cli(play + (dir.path() / "h").string() + " --headless --frames 2").status, 0);
+    const int drawn = SavedRecord(dir.path() / "h")["lastPlayedLevelInd"];
+    const std::string number = std::to_string(700 + getpid() % 250), display = ":" + number;
+    Running run({"play", "--window", "--scene", "Level", "--seed", "1", "--content", content.string(),
+                 "--data-dir", (dir.path() / "w").string()},
+                EditingDisplay(number));
+    ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
+    dir.Write("content/Scenes/Level.json", " " + FileText(content / "Scenes/Level.json"));
+    ASSERT_TRUE(run.ReadUntil("reloading the scene 'Level'")) << run.output;
+    // Its start, a frame or two later.
+    usleep(300000);
+    bool sent = false;
+    for (int i = 0; i < 100 && !(sent = CloseWindowsOn(display)); ++i) usleep(50000);
+    ASSERT_TRUE(sent) << "no window of the run was found";
+    ASSERT_EQ(run.Wait(), 0) << run.output;
+    EXPECT_EQ(SavedRecord(dir.path() / "w")["lastPlayedLevelInd"], drawn) << run.output;
+}
+
 // A run of a fixed length steps the same frames every time: it never reads its content again.
 TEST(CliWindow, ARunOfAFixedLengthOrHeadlessPlaysNoEdits) {
     if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
