@@ -131,13 +131,21 @@ ContentCheck ContentChecks(World& world, ContentDatabase& content) {
     return check;
 }
 
-// An edited level comes back as the level on screen, as a retry brings it back, not the one the
-// save has moved on to since; the HUD and the time scale are as a level start expects them, with
-// nothing of the level left behind still to come (its end panel opening a moment after the end).
-void KeepTheLevel(World& world) {
+// What the game carries over into a scene built again from edited content. An edited level comes
+// back as the level on screen, as a retry brings it back, not the one the save has moved on to
+// since; the HUD and the time scale are as a level start expects them, with nothing of the level
+// left behind still to come (its end panel opening a moment after the end).
+void CarryOverTheGame(World& world) {
+    auto* root = world.FindObjectOfType<game::ZunoPrefab>(true);
+    // The root lives across loads: the configuration it hands each level is read again if edited.
+    if (root && root->gameConfig) {
+        std::vector<ContentError> errors;
+        if (auto config = SceneManager::For(world).content().LoadAsset<game::GameConfig>(
+                root->gameConfig->assetPath(), errors))
+            root->gameConfig = std::move(config);
+    }
     if (!world.FindObjectOfType<game::GameManager>()) return;
-    if (auto* root = world.FindObjectOfType<game::ZunoPrefab>(true); root && root->currentLevelInd > 0)
-        game::GameManager::levelToStart = root->currentLevelInd;
+    if (root && root->currentLevelInd > 0) game::GameManager::levelToStart = root->currentLevelInd;
     if (auto* hud = world.FindObjectOfType<game::UIManager>(true)) {
         hud->StopAllCoroutines();
         hud->MakeEnableOperations();
@@ -289,7 +297,7 @@ void PlayRun::Frames() {
     std::optional<ContentReload> reload;
     if (realTime_) {
         reload.emplace(world, check);
-        reload->beforeSwitch = [&world] { KeepTheLevel(world); };
+        reload->beforeSwitch = [&world] { CarryOverTheGame(world); };
     }
     for (int64_t i = 0;
          (realTime_ || i < frames_) && !Application::quitRequested() && !QuitSignals::received(); ++i) {

@@ -89,8 +89,12 @@ public:
 
     // Forgets every document and asset read so far, so that the next load reads the files again.
     void ClearCache();
-    // Counts the cache clearings: what keeps things made from content (the window's sprite
-    // textures) compares it to know they are stale.
+    // Forgets what these files (below the content folder) were read into: their documents, and
+    // every asset that read one of them, itself or through a file or asset it uses. The rest
+    // stays shared as it is, such as a record the game keeps its running state in.
+    void Forget(const std::vector<std::string>& files);
+    // Counts the cache clearings and forgettings: what keeps things made from content (the
+    // window's sprite textures) compares it to know they may be stale.
     uint64_t generation() const { return generation_; }
 
 private:
@@ -98,6 +102,9 @@ private:
     // The folder and name an asset's path stands for.
     static std::pair<ContentKind, std::string_view> AssetPlace(std::string_view path);
     static bool CheckName(const std::string& shown, const std::string& name, std::string& error);
+    std::shared_ptr<Asset> ReadAsset(const std::string& key, std::vector<ContentError>& errors);
+    // Notes files as read by the assets being loaded.
+    void Read(const std::vector<std::string>& files);
     std::optional<std::filesystem::path> Inside(const std::string& shown, const std::filesystem::path& rel,
                                                 std::string& error) const;
 
@@ -105,6 +112,8 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const ContentDocument>> documents_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
     std::unordered_set<std::string> loadingAssets_;
+    std::unordered_map<std::string, std::vector<std::string>> assetFiles_; // what each asset read
+    std::vector<std::vector<std::string>> reading_; // the files of the assets being loaded, innermost last
     std::function<void(const ContentError&)> checker_;
     uint64_t generation_ = 0;
 };

@@ -21,7 +21,7 @@ bool ContentReload::Reload(const std::vector<std::string>& files) {
     SceneManager& scenes = SceneManager::For(world_);
     ContentDatabase& content = scenes.content();
     const std::string scene = scenes.activeScene().name;
-    content.ClearCache();
+    content.Forget(files);
     std::vector<ContentError> errors;
     for (const std::string& file : files) {
         const auto place = ContentDatabase::PlaceOfFile(file);

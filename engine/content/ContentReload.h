@@ -12,10 +12,10 @@ namespace engine {
 class World;
 
 // Plays content edits while the game runs: when files of the world's content folder change on
-// disk, everything read from it is forgotten, the changed files are loaded afresh and the running
-// scene is built again from them, switching at the end of the next frame. Objects kept across
-// loads stay (and with them the save and the settings). A file that no longer loads leaves the
-// running scene as it is: its errors are logged and kept as the problem to show, until an edit
+// disk, what was read from them is forgotten, the changed files are loaded afresh and the running
+// scene is built again, switching at the end of the next frame. Objects kept across loads stay,
+// and so do the assets no edit touched (and with them the save and the settings). A file that no longer loads
+// leaves the running scene as it is: its errors are logged and kept as the problem to show, until an edit
 // loads again.
 class ContentReload {
 public:

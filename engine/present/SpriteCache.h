@@ -10,8 +10,8 @@ class ContentDatabase;
 
 // The UI's pictures by sprite name: Assets/Sprites/<name>.png of the content, read on first use
 // and kept as a texture. A sprite that cannot be read is one warning naming the file, and is then
-// left alone: its images draw as their colour. Read again once the content's cache is cleared
-// (the files changed under a running game). Needs a current OpenGL context.
+// left alone: its images draw as their colour. Read again once the content forgets what it read
+// (its files changed under a running game). Needs a current OpenGL context.
 class SpriteCache {
 public:
     struct Sprite {

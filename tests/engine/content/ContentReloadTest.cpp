@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/WavCodec.h"
 #include "engine/content/SceneManager.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/testing/TestWorld.h"
@@ -18,7 +22,10 @@ namespace content_reload_test {
 
 struct Gauge : Asset {
     float full = 1;
-    static void Reflect(TypeBuilder<Gauge>& t) { t.Field("full", &Gauge::full); }
+    std::shared_ptr<Gauge> inner;
+    static void Reflect(TypeBuilder<Gauge>& t) {
+        t.Field("full", &Gauge::full).Field("inner", &Gauge::inner);
+    }
 };
 
 struct Dial : Component {
@@ -154,6 +161,37 @@ TEST(ContentDatabase, AFileStandsForTheKindAndNameOfItsFolder) {
         {"Scenes/.json", std::nullopt},
     };
     for (const auto& [file, place] : cases) EXPECT_EQ(ContentDatabase::PlaceOfFile(file), place) << file;
+}
+
+// An edit forgets the assets that read the file, themselves or through an asset or a sound they
+// use; every other asset stays the one instance its users share (a record of running state, say).
+TEST_F(ContentReloadFixture, AnEditForgetsWhatReadTheFileAndNothingElse) {
+    tw.WriteContent("Assets/Outer.json",
+                    R"({"type": "Test.ReloadGauge", "fields": {"inner": {"asset": "Gauge"}}})");
+    tw.WriteContent("Assets/Record.json", R"({"type": "Test.ReloadGauge"})");
+    tw.WriteContent("Assets/Hit.json", R"({"type": "AudioClip", "fields": {"file": "Audio/Hit.wav"}})");
+    tw.WriteContent("Audio/Hit.wav", WavCodec::Header16(8000, 1, 1600) + std::string(1600, '\0'));
+    const char* names[] = {"Gauge", "Outer", "Record", "Hit"};
+    struct Case {
+        std::vector<std::string> files;
+        std::set<std::string> forgotten;
+    } cases[] = {
+        {{"Assets/Gauge.json"}, {"Gauge", "Outer"}},
+        {{"Audio/Hit.wav"}, {"Hit"}},
+        {{"Scenes/Sign.json", "Resources/Post.json"}, {}},
+        {{"Assets/Outer.json", "Assets/Record.json"}, {"Outer", "Record"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.front());
+        std::vector<ContentError> errors;
+        std::map<std::string, std::shared_ptr<Asset>> before;
+        for (const char* name : names) before[name] = tw.content().LoadAsset(name, errors);
+        ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+        tw.content().Forget(c.files);
+        for (const char* name : names)
+            EXPECT_EQ(tw.content().LoadAsset(name, errors) != before[name], c.forgotten.contains(name))
+                << name;
+    }
 }
 
 } // namespace content_reload_test

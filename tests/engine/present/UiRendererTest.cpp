@@ -342,7 +342,7 @@ TEST_F(UiRendererTest, ASpriteIsReadAgainOnceTheContentIsReadAgain) {
     EXPECT_EQ(At(Frame(), 0.5f, 0.5f), (Rgb{255, 0, 0}));
     WriteSprite("Flag", [](int, int) -> Rgba { return {0, 0, 255, 255}; });
     EXPECT_EQ(At(Frame(), 0.5f, 0.5f), (Rgb{255, 0, 0})) << "kept while the content is";
-    tw.content().ClearCache();
+    tw.content().Forget({"Assets/Sprites/Flag.png"});
     EXPECT_EQ(At(Frame(), 0.5f, 0.5f), (Rgb{0, 0, 255}));
 }
 
