@@ -28,9 +28,9 @@ void BM_ContentReload_Look(benchmark::State& state) {
 }
 BENCHMARK(BM_ContentReload_Look)->Unit(benchmark::kMicrosecond);
 
-// From a saved edit of the level scene to its new objects standing in the world: the content read
-// again (every cached asset with it), the edited file checked, the scene built and switched in
-// at the next frame. The level start that follows is the scene change's own cost.
+// From a saved edit of the level scene and its level template to the new objects standing in the
+// world: what read the two files forgotten, the template checked, the scene built and switched in
+// at the next frame with the level start that follows.
 void BM_ContentReload_LevelScene(benchmark::State& state) {
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
