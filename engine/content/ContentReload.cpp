@@ -1,5 +1,8 @@
 #include "engine/content/ContentReload.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -14,7 +17,12 @@ ContentReload::ContentReload(World& world, ContentCheck& check)
 }
 
 void ContentReload::Poll(FileWatcher::Clock::time_point now) {
-    if (std::vector<std::string> files = watcher_.Poll(now); !files.empty()) Reload(files);
+    for (std::string& file : watcher_.Poll(now))
+        if (std::find(waiting_.begin(), waiting_.end(), file) == waiting_.end())
+            waiting_.push_back(std::move(file));
+    if (waiting_.empty() || SceneManager::For(world_).loading()) return;
+    std::sort(waiting_.begin(), waiting_.end());
+    Reload(std::exchange(waiting_, {}));
 }
 
 bool ContentReload::Reload(const std::vector<std::string>& files) {

@@ -26,7 +26,8 @@ public:
     // game keeps across the reload beyond the objects it keeps (the level it plays, say).
     std::function<void()> beforeSwitch;
 
-    // Looks for changes (a few times a second; see FileWatcher) and reloads for them.
+    // Looks for changes (a few times a second; see FileWatcher) and reloads for them, once no
+    // scene load is on its way: the game's own switch to another scene goes first.
     void Poll(FileWatcher::Clock::time_point now = FileWatcher::Clock::now());
     // Reloads for these changed files (relative to the content folder). False when something
     // does not load, with the errors logged and in problem().
@@ -39,6 +40,7 @@ private:
     World& world_;
     ContentCheck& check_;
     FileWatcher watcher_;
+    std::vector<std::string> waiting_; // changed while a scene load was on its way
     std::string problem_;
 };
 

@@ -53,6 +53,8 @@ public:
     // At once; for start-up and tests. False (and a log line per error) when the scene cannot load.
     bool LoadSceneNow(std::string_view name);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // Whether a scene load is on its way (at the end of the frame, or waiting for activation).
+    bool loading() const { return !pending_.empty(); }
     // Builds the active scene again from its file now, to replace the running one at the end of
     // this frame; false with the errors, the running scene left alone, when it does not build.
     bool ReloadActiveScene(std::vector<ContentError>& errors);

@@ -91,6 +91,24 @@ TEST_F(ContentReloadFixture, AnEditedFileIsPlayedAtTheNextFrameAndWhatIsKeptAcro
     EXPECT_EQ(reload->problem(), "");
 }
 
+// An edit seen while the game switches scenes waits for the switch: it never undoes it.
+TEST_F(ContentReloadFixture, AnEditWaitsForASceneLoadOnItsWay) {
+    ASSERT_TRUE(tw.LoadScene("Sign")) << tw.log().Text();
+    tw.WriteContent("Scenes/Other.json", R"({"objects": [{"name": "Other"}]})");
+    SceneManager::For(tw.world()).LoadScene("Other");
+    WriteSign("After");
+    const auto now = FileWatcher::Clock::now();
+    reload->Poll(now + FileWatcher::kInterval);
+    EXPECT_FALSE(tw.log().Contains("Content: Scenes/")) << tw.log().Text();
+    tw.Step();
+    reload->Poll(now + 2 * FileWatcher::kInterval);
+    EXPECT_TRUE(
+        tw.log().Contains("Content: Scenes/Other.json (and 1 more) changed; reloading the scene 'Other'"))
+        << tw.log().Text();
+    tw.Step();
+    EXPECT_TRUE(tw.Find("Other") && !tw.Find("Sign"));
+}
+
 // Whatever no longer loads, the running scene plays on, the problem names the file and the place
 // in it, and the next good edit is played.
 TEST_F(ContentReloadFixture, AFileThatNoLongerLoadsLeavesTheRunningSceneAndSaysWhy) {
