@@ -10,13 +10,16 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "engine/EngineTypes.h"
 #include "engine/anim/CurvePathCheck.h"
 #include "engine/audio/AudioWorld.h"
 #include "engine/audio/WavFileSink.h"
+#include "engine/content/ContentCheck.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/ContentReload.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/content/ProjectConfig.h"
 #include "engine/content/Resources.h"
@@ -33,12 +36,15 @@
 #include "engine/present/FramePacer.h"
 #include "engine/present/ImageFile.h"
 #include "engine/present/SdlAudioOutput.h"
+#include "engine/present/UiRenderer.h"
 #include "engine/reflect/StateHash.h"
 #include "engine/render/Application.h"
 #include "game/GameTypes.h"
 #include "game/app/Utilitiess.h"
 #include "game/data/StartOperations.h"
+#include "game/data/ZunoPrefab.h"
 #include "game/level/GameManager.h"
+#include "game/ui/UIManager.h"
 
 namespace zuno {
 
@@ -111,139 +117,264 @@ std::unique_ptr<engine::Window> OpenWindow(const PlayOptions& o, bool& failed) {
 
 } // namespace
 
-int Play(const PlayOptions& o) {
+namespace {
+
+// The checks of content files as play reads them, for `zuno check` and for edits while a window
+// runs.
+ContentCheck ContentChecks(World& world, ContentDatabase& content) {
+    ContentCheck check(world, content);
+    check.configReaders[PhysicsSettings::kConfigName] =
+        [](ContentDatabase& c, std::vector<ContentError>& errors) { PhysicsSettings::Load(c, errors); };
+    check.decodeSprite = [](std::string_view bytes, std::string& problem) {
+        return ImageFile::Decode(bytes, problem).has_value();
+    };
+    return check;
+}
+
+// What the game carries over into a scene built again from edited content. An edited level comes
+// back as the level on screen, as a retry brings it back, not the one the save has moved on to
+// since; the HUD and the time scale are as a level start expects them, with nothing of the level
+// left behind still to come (its end panel opening a moment after the end).
+void CarryOverTheGame(World& world) {
+    auto* root = world.FindObjectOfType<game::ZunoPrefab>(true);
+    // The root lives across loads: the configuration it hands each level is read again if edited.
+    if (root && root->gameConfig) {
+        std::vector<ContentError> errors;
+        if (auto config = SceneManager::For(world).content().LoadAsset<game::GameConfig>(
+                root->gameConfig->assetPath(), errors))
+            root->gameConfig = std::move(config);
+    }
+    if (!world.FindObjectOfType<game::GameManager>()) return;
+    if (root && root->currentLevelInd > 0) game::GameManager::levelToStart = root->currentLevelInd;
+    if (auto* hud = world.FindObjectOfType<game::UIManager>(true)) {
+        hud->StopAllCoroutines();
+        hud->MakeEnableOperations();
+    }
+    Time::SetTimeScale(1);
+}
+
+// One run of the game in its stages: the set-up, the frame loop, the finish.
+class PlayRun {
+public:
+    explicit PlayRun(const PlayOptions& o) : o_(o) {}
+
+    // Everything before the first frame; an exit status when the run cannot start.
+    std::optional<int> SetUp();
+    void Frames();
+    int Finish();
+
+private:
+    std::optional<int> CheckOptions();
+    std::optional<int> OpenFiles();
+    void MakeWorld();
+    std::optional<int> StartScene();
+    int ShotsMissing();
+
+    const PlayOptions& o_;
+    int64_t frames_ = 0;
+    std::unique_ptr<engine::Window> window_;
+    std::optional<QuitSignals> signals_;
+    InputTape tape_;
+    std::unique_ptr<WavFileSink> audioOut_;
+    WavFileSink* wav_ = nullptr;
+    int64_t recordedFrames_ = 0;
+    bool realTime_ = false;
+    ConsoleLog console_;
+    int64_t errorsBefore_ = 0;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Display> display_;
+    bool closed_ = false;
+};
+
+// The options that cannot run, and the window they ask for.
+std::optional<int> PlayRun::CheckOptions() {
     std::string optionError;
-    std::optional<int64_t> frames = FramesToRun(o, optionError);
+    std::optional<int64_t> frames = FramesToRun(o_, optionError);
     if (!frames) {
         std::fprintf(stderr, "zuno play: %s\n", optionError.c_str());
         return 2;
     }
-    if (std::vector<std::string> problems = PlayPathProblems(o); !problems.empty()) {
+    frames_ = *frames;
+    if (std::vector<std::string> problems = PlayPathProblems(o_); !problems.empty()) {
         for (const std::string& p : problems) std::fprintf(stderr, "zuno play: %s\n", p.c_str());
         return 2;
     }
     bool windowFailed = false;
-    std::unique_ptr<engine::Window> window = OpenWindow(o, windowFailed);
+    window_ = OpenWindow(o_, windowFailed);
     if (windowFailed) return 1;
-    if (!window && !o.screenshots.empty()) {
+    if (!window_ && !o_.screenshots.empty()) {
         std::fprintf(stderr, "zuno play: --screenshot needs a window\n");
         return 1;
     }
-    // Each line reaches a pipe as it is logged, so whoever watches or stops a run sees it all.
-    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-    QuitSignals signals;
-    RegisterAllTypes();
-    // The files a run writes or reads besides the save, known good before anything runs
-    // (a replay's events read by the names just registered).
-    InputTape tape;
-    std::unique_ptr<WavFileSink> audioOut;
-    if (!o.audioOut.empty()) audioOut = WavFileSink::Open(o.audioOut, optionError);
-    if (!optionError.empty() || !tape.Open(o.replay, o.recordInput, optionError)) {
-        std::fprintf(stderr, "zuno play: %s\n", optionError.c_str());
+    return std::nullopt;
+}
+
+// The files a run writes or reads besides the save, known good before anything runs (a replay's
+// events read by the names just registered).
+std::optional<int> PlayRun::OpenFiles() {
+    std::string error;
+    if (!o_.audioOut.empty()) audioOut_ = WavFileSink::Open(o_.audioOut, error);
+    if (!error.empty() || !tape_.Open(o_.replay, o_.recordInput, error)) {
+        std::fprintf(stderr, "zuno play: %s\n", error.c_str());
         return 2;
     }
-    WavFileSink* wav = audioOut.get();
+    wav_ = audioOut_.get();
     // A replay that kept its frames' time steps steps them, and as many frames as it recorded,
     // unless --dt, --frames or --seconds asks otherwise.
-    const int64_t recordedFrames = o.dtGiven ? 0 : tape.recordedFrames();
-    const bool lengthGiven = o.frames >= 0 || o.seconds >= 0;
-    if (recordedFrames > 0 && !lengthGiven) frames = recordedFrames;
+    recordedFrames_ = o_.dtGiven ? 0 : tape_.recordedFrames();
+    const bool lengthGiven = o_.frames >= 0 || o_.seconds >= 0;
+    if (recordedFrames_ > 0 && !lengthGiven) frames_ = recordedFrames_;
     // Played in a window with no length and no frame time, the game runs in real time until closed.
-    const bool realTime = window && !lengthGiven && !o.dtGiven && recordedFrames == 0;
-    ConsoleLog console;
-    Log::AddSink(&console);
-    int64_t errorsBefore = Log::errorCount();
-    Random::InitState(o.seed);
+    realTime_ = window_ && !lengthGiven && !o_.dtGiven && recordedFrames_ == 0;
+    return std::nullopt;
+}
 
-    fs::path dataDir = ResolveDataDir(o.dataDir);
+// The platform services, the world and what it shows and plays through.
+void PlayRun::MakeWorld() {
+    Random::InitState(o_.seed);
+    fs::path dataDir = ResolveDataDir(o_.dataDir);
     Platform::SetStore(KeyValueStore::Open(dataDir));
-    if (o.now) Platform::SetLocalClock(std::make_unique<FixedLocalClock>(*o.now));
-    if (o.seedGiven) Platform::SetUuid(std::make_unique<SequenceUuidSource>(static_cast<uint32_t>(o.seed)));
+    if (o_.now) Platform::SetLocalClock(std::make_unique<FixedLocalClock>(*o_.now));
+    if (o_.seedGiven) Platform::SetUuid(std::make_unique<SequenceUuidSource>(static_cast<uint32_t>(o_.seed)));
     // Offline unless asked: a run's log must not depend on the network it happens to have.
-    game::Utilitiess::SetFixedAnswer(o.internet ? std::nullopt : std::optional<bool>(false));
+    game::Utilitiess::SetFixedAnswer(o_.internet ? std::nullopt : std::optional<bool>(false));
 
-    World world(tape.MakeClock(realTime ? std::unique_ptr<Clock>(std::make_unique<SystemClock>())
-                                        : std::unique_ptr<Clock>(std::make_unique<FixedClock>(o.dt)),
-                               recordedFrames > 0, o.dt));
-    std::unique_ptr<Display> display = window ? Display::Open(world, std::move(window)) : nullptr;
-    if (display)
-        for (const ScreenshotRequest& s : o.screenshots) display->RequestScreenshot(s.frame, s.path);
-    SceneManager::For(world).SetContent(std::make_shared<ContentDatabase>(o.content));
-    if (audioOut) AudioWorld::For(world).AddSink(std::move(audioOut));
+    world_ = std::make_unique<World>(
+        tape_.MakeClock(realTime_ ? std::unique_ptr<Clock>(std::make_unique<SystemClock>())
+                                  : std::unique_ptr<Clock>(std::make_unique<FixedClock>(o_.dt)),
+                        recordedFrames_ > 0, o_.dt));
+    World& world = *world_;
+    display_ = window_ ? Display::Open(world, std::move(window_)) : nullptr;
+    if (display_)
+        for (const ScreenshotRequest& s : o_.screenshots) display_->RequestScreenshot(s.frame, s.path);
+    SceneManager::For(world).SetContent(std::make_shared<ContentDatabase>(o_.content));
+    if (audioOut_) AudioWorld::For(world).AddSink(std::move(audioOut_));
     // A window is heard as well as seen.
-    if (o.speakers || display) OpenSpeakers(world);
-    tape.Attach(world);
-    std::string scene = o.scene.empty() ? StartScene(SceneManager::For(world).content()) : o.scene;
+    if (o_.speakers || display_) OpenSpeakers(world);
+    tape_.Attach(world);
+}
+
+std::optional<int> PlayRun::StartScene() {
+    SceneManager& scenes = SceneManager::For(*world_);
+    std::string scene = o_.scene.empty() ? zuno::StartScene(scenes.content()) : o_.scene;
     if (scene.empty()) {
         Log::Error("No scene to start: give --scene or set \"startScene\" in Config/project.json");
-        Log::RemoveSink(&console);
+        Log::RemoveSink(&console_);
         return 1;
     }
     // --level: trying levels never moves the player's progress on or back.
-    game::GameManager::levelToStart = o.level;
-    game::GameManager::chosenLevels = o.level > 0;
-    game::StartOperations::keepStoredProgress = o.level > 0;
-    if (!SceneManager::For(world).LoadSceneNow(scene)) {
-        Log::RemoveSink(&console);
+    game::GameManager::levelToStart = o_.level;
+    game::GameManager::chosenLevels = o_.level > 0;
+    game::StartOperations::keepStoredProgress = o_.level > 0;
+    if (!scenes.LoadSceneNow(scene)) {
+        Log::RemoveSink(&console_);
         return 1;
     }
+    return std::nullopt;
+}
+
+std::optional<int> PlayRun::SetUp() {
+    if (std::optional<int> status = CheckOptions()) return status;
+    // Each line reaches a pipe as it is logged, so whoever watches or stops a run sees it all.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    signals_.emplace();
+    RegisterAllTypes();
+    if (std::optional<int> status = OpenFiles()) return status;
+    Log::AddSink(&console_);
+    errorsBefore_ = Log::errorCount();
+    MakeWorld();
+    return StartScene();
+}
+
+void PlayRun::Frames() {
+    World& world = *world_;
     const std::vector<std::unique_ptr<Bot>> bots =
-        o.autoplay ? Bot::Team(o.seed, o.levels) : std::vector<std::unique_ptr<Bot>>();
+        o_.autoplay ? Bot::Team(o_.seed, o_.levels) : std::vector<std::unique_ptr<Bot>>();
     FramePacer pacer;
-    bool closed = false;
+    // A run in real time is someone at the window: their content edits play as they save them. A
+    // run of a fixed length steps the same frames every time, so it never reads the files again.
+    ContentCheck check = ContentChecks(world, SceneManager::For(world).content());
+    std::optional<ContentReload> reload;
+    if (realTime_) {
+        reload.emplace(world, check);
+        reload->beforeSwitch = [&world] { CarryOverTheGame(world); };
+    }
     for (int64_t i = 0;
-         (realTime || i < *frames) && !Application::quitRequested() && !QuitSignals::received(); ++i) {
-        if (display) {
+         (realTime_ || i < frames_) && !Application::quitRequested() && !QuitSignals::received(); ++i) {
+        if (display_) {
             // A paused game (the window lost focus) steps no frames until it is back.
-            while (display->PumpEvents() && display->paused() && !QuitSignals::received())
-                display->WaitForEvents(100);
-            if ((closed = display->closed())) break;
+            while (display_->PumpEvents() && display_->paused() && !QuitSignals::received())
+                display_->WaitForEvents(100);
+            if ((closed_ = display_->closed())) break;
         }
         world.Step();
         for (const auto& bot : bots) bot->AfterFrame();
-        if (display) pacer.Wait(Application::targetFrameRate());
+        if (reload) {
+            reload->Poll();
+            display_->ui().SetNotice(reload->problem());
+        }
+        if (display_) pacer.Wait(Application::targetFrameRate());
     }
     for (const auto& bot : bots) bot->Finish();
+}
+
+// The screenshots asked for that were not written.
+int PlayRun::ShotsMissing() {
+    int missing = 0;
+    for (const ScreenshotRequest& s : o_.screenshots)
+        if (s.frame > world_->time().frameCount) {
+            std::fprintf(stderr, "zuno play: no screenshot %s: the run ended before frame %" PRId64 "\n",
+                         s.path.string().c_str(), s.frame);
+            ++missing;
+        }
+    return missing + static_cast<int>(display_->screenshotErrors().size());
+}
+
+int PlayRun::Finish() {
+    World& world = *world_;
     const int quitSignal = QuitSignals::received();
     if (quitSignal) Log::Info(std::string("Quitting on ") + QuitSignals::Name(quitSignal));
-    const std::string lost = display ? display->lost() : "";
+    const std::string lost = display_ ? display_->lost() : "";
     if (!lost.empty())
         Log::Warning("Quitting: " + lost);
-    else if (closed)
+    else if (closed_)
         Log::Info("Quitting: the window was closed");
     world.SendApplicationQuit();
     // Whatever the quit event left unsaved; a save that just failed is not reported twice.
     Platform::store().Save();
     std::string tapeError;
-    const bool recorded = tape.Finish(world, tapeError);
+    const bool recorded = tape_.Finish(world, tapeError);
     if (!recorded) Log::Error(tapeError);
     char line[160];
     std::snprintf(line, sizeof line, "Ran %" PRId64 " frames, %.3f s of game time; state hash %016" PRIx64,
                   world.time().frameCount, world.time().time, StateHash(world));
     Log::Info(line);
     int shotsMissing = 0;
-    if (display) {
-        for (const ScreenshotRequest& s : o.screenshots)
-            if (s.frame > world.time().frameCount) {
-                std::fprintf(stderr, "zuno play: no screenshot %s: the run ended before frame %" PRId64 "\n",
-                             s.path.string().c_str(), s.frame);
-                ++shotsMissing;
-            }
-        shotsMissing += static_cast<int>(display->screenshotErrors().size());
-        display.reset();
+    if (display_) {
+        shotsMissing = ShotsMissing();
+        display_.reset();
     }
-    Log::RemoveSink(&console);
+    Log::RemoveSink(&console_);
     Platform::Reset();
-    int64_t errors = Log::errorCount() - errorsBefore;
+    int64_t errors = Log::errorCount() - errorsBefore_;
     // The sound file's failed write was logged when it happened, naming the file.
-    const bool soundLost = wav && !wav->error().empty();
-    const bool failed = (o.strict && errors > 0) || !recorded || shotsMissing > 0 || soundLost;
-    if (o.strict && errors > 0) std::fprintf(stderr, "zuno: %" PRId64 " error(s) were logged\n", errors);
+    const bool soundLost = wav_ && !wav_->error().empty();
+    const bool failed = (o_.strict && errors > 0) || !recorded || shotsMissing > 0 || soundLost;
+    if (o_.strict && errors > 0) std::fprintf(stderr, "zuno: %" PRId64 " error(s) were logged\n", errors);
     // A lost display and a game that could not go on say so in the exit; a signal says so first.
     int status = failed ? 1 : 0;
     if (const int code = Application::exitCode(); code != 0) status = code;
     if (!lost.empty()) status = kDisplayLostExit;
     return QuitSignals::ExitStatus(status);
+}
+
+} // namespace
+
+int Play(const PlayOptions& o) {
+    PlayRun run(o);
+    if (std::optional<int> status = run.SetUp()) return *status;
+    run.Frames();
+    return run.Finish();
 }
 
 std::optional<LocalDateTime> ParseLocalTime(const std::string& text) {
@@ -271,70 +402,29 @@ int Check(const fs::path& content) {
     // What the game would get past when it runs (a value it makes sound, a name that is not
     // there) is still wrong in the content.
     db->SetChecker([&all](const ContentError& e) { all.push_back(e); });
-    ObjectBuilder builder(world, *db);
-    size_t counts[5] = {0, 0, 0, 0, 0};
     // What the animators of a template or scene play, against the objects it built for them.
     CurvePathCheck curves;
-    auto checkBuilt = [&curves](std::vector<std::unique_ptr<GameObject>>& out, const std::string& file,
-                                std::vector<ContentError>& errors) {
+    ContentCheck check = ContentChecks(world, *db);
+    check.built = [&curves](std::vector<std::unique_ptr<GameObject>>& out, const std::string& file,
+                            std::vector<ContentError>& errors) {
         for (const auto& object : out) curves.Check(*object, file, errors);
     };
-
-    // The files play reads by itself, through the same code: what it refuses or falls back on is
-    // an error here. Either may be a folder or a pipe that the listing below passes over.
-    ProjectConfig::Load(*db, all);
-    PhysicsSettings::Load(*db, all);
-    for (const auto& name : db->List(ContentKind::Config)) {
-        ++counts[3];
-        if (name == ProjectConfig::kConfigName || name == PhysicsSettings::kConfigName) continue;
-        std::vector<ContentError> errors;
-        auto doc = db->LoadDocument(ContentKind::Config, name, errors);
-        // A configuration file with a type is an asset, checked as one.
-        if (doc && doc->json.is_object() && doc->json.contains("type"))
-            db->LoadAsset("Config/" + name, errors);
-        all.insert(all.end(), errors.begin(), errors.end());
-    }
-    for (const auto& name : db->List(ContentKind::Asset)) {
-        ++counts[2];
-        std::vector<ContentError> errors;
-        db->LoadAsset(name, errors);
-        all.insert(all.end(), errors.begin(), errors.end());
-    }
-    for (const auto& name : db->List(ContentKind::Template)) {
-        ++counts[1];
-        std::vector<ContentError> errors;
-        auto t = db->LoadTemplate(name, errors);
-        if (t) {
-            std::vector<std::unique_ptr<GameObject>> out;
-            if (builder.BuildTemplate(*t, nullptr, out, errors)) {
-                checkBuilt(out, ContentDatabase::FileOf(ContentKind::Template, name), errors);
-                world.DiscardDetached(std::move(out));
-            }
+    // The files play reads by itself first, through the same code: what it refuses or falls back
+    // on is an error here. Either may be a folder or a pipe that the listing below passes over.
+    for (const auto& [name, read] : check.configReaders) read(*db, all);
+    // Every picture the window may draw is decoded as the window decodes it: play draws one that
+    // does not read as its colour.
+    const ContentKind kinds[] = {ContentKind::Config, ContentKind::Asset, ContentKind::Template,
+                                 ContentKind::Sprite, ContentKind::Scene};
+    std::map<ContentKind, size_t> counts;
+    for (ContentKind kind : kinds)
+        for (const auto& name : db->List(kind)) {
+            ++counts[kind];
+            if (kind == ContentKind::Config && check.configReaders.contains(name)) continue;
+            std::vector<ContentError> errors;
+            check.File(kind, name, errors);
+            all.insert(all.end(), errors.begin(), errors.end());
         }
-        all.insert(all.end(), errors.begin(), errors.end());
-    }
-    // Every picture the window may draw, decoded as the window decodes it: play draws one that does
-    // not read as its colour.
-    for (const auto& name : db->List(ContentKind::Sprite)) {
-        ++counts[4];
-        const std::string file = ContentDatabase::FileOf(ContentKind::Sprite, name);
-        std::string bytes, problem;
-        ContentError error;
-        if (!db->ReadFile(file, bytes, error))
-            all.push_back(std::move(error));
-        else if (!ImageFile::Decode(bytes, problem))
-            all.push_back({file, "", problem});
-    }
-    for (const auto& name : db->List(ContentKind::Scene)) {
-        ++counts[0];
-        std::vector<ContentError> errors;
-        std::vector<std::unique_ptr<GameObject>> out;
-        if (builder.BuildScene(name, out, errors)) {
-            checkBuilt(out, ContentDatabase::FileOf(ContentKind::Scene, name), errors);
-            world.DiscardDetached(std::move(out));
-        }
-        all.insert(all.end(), errors.begin(), errors.end());
-    }
     // A broken asset or template shows up again in every file that uses it; report it once.
     std::vector<std::string> seen;
     for (const auto& e : all) {
@@ -345,7 +435,8 @@ int Check(const fs::path& content) {
     }
     std::printf(
         "checked %zu scenes, %zu templates, %zu assets, %zu config files, %zu sprites: %zu error(s)\n",
-        counts[0], counts[1], counts[2], counts[3], counts[4], seen.size());
+        counts[ContentKind::Scene], counts[ContentKind::Template], counts[ContentKind::Asset],
+        counts[ContentKind::Config], counts[ContentKind::Sprite], seen.size());
     return seen.empty() ? 0 : 1;
 }
 

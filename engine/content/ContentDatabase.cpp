@@ -119,6 +119,19 @@ std::string ContentDatabase::FileOfAsset(std::string_view path) {
     return FileOf(kind, name);
 }
 
+std::optional<std::pair<ContentKind, std::string>> ContentDatabase::PlaceOfFile(std::string_view file) {
+    // Sprites before assets: their folder lies inside the assets'.
+    for (ContentKind kind : {ContentKind::Scene, ContentKind::Template, ContentKind::Sprite,
+                             ContentKind::Asset, ContentKind::Config}) {
+        const std::string folder = std::string(FolderOf(kind)) + "/";
+        const std::string_view ending = ExtensionOf(kind);
+        if (file.size() > folder.size() + ending.size() && file.starts_with(folder) && file.ends_with(ending))
+            return std::pair{
+                kind, std::string(file.substr(folder.size(), file.size() - folder.size() - ending.size()))};
+    }
+    return std::nullopt;
+}
+
 std::optional<fs::path> ContentDatabase::PathOf(ContentKind kind, std::string_view name,
                                                 std::string& error) const {
     const std::string n(WithoutEnding(kind, name));
@@ -273,6 +286,7 @@ void ContentDatabase::BindAssets(ReadContext& ctx) {
     if (checker_)
         ctx.checkName = [this](ContentKind kind, const std::string& name) { return NameProblem(kind, name); };
     ctx.readFile = [this](const std::string& file, std::string& bytes, std::string& error) {
+        Read({file});
         return ReadFile(file, bytes, error);
     };
     ctx.loadAsset = [this](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
@@ -286,14 +300,34 @@ void ContentDatabase::BindAssets(ReadContext& ctx) {
     };
 }
 
+void ContentDatabase::Read(const std::vector<std::string>& files) {
+    if (!reading_.empty()) reading_.back().insert(reading_.back().end(), files.begin(), files.end());
+}
+
 std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, std::vector<ContentError>& errors) {
     std::string key(path);
-    if (auto it = assets_.find(key); it != assets_.end()) return it->second;
+    if (auto it = assets_.find(key); it != assets_.end()) {
+        Read(assetFiles_[key]);
+        return it->second;
+    }
+    // What the asset reads (its file, its media, the assets it uses and what they read) is kept with
+    // it, so that an edit of any of them forgets it.
+    reading_.emplace_back();
+    std::shared_ptr<Asset> asset = ReadAsset(key, errors);
+    std::vector<std::string> files = std::move(reading_.back());
+    reading_.pop_back();
+    Read(files);
+    if (asset) assetFiles_[key] = std::move(files);
+    return asset;
+}
+
+std::shared_ptr<Asset> ContentDatabase::ReadAsset(const std::string& key, std::vector<ContentError>& errors) {
     if (loadingAssets_.count(key)) {
         errors.push_back({key + ".json", "", "the asset refers back to itself"});
         return nullptr;
     }
     const auto [kind, name] = AssetPlace(key);
+    Read({FileOf(kind, name)});
     auto doc = LoadDocument(kind, name, errors);
     if (!doc) return nullptr;
     ReadContext ctx(doc->file);
@@ -371,6 +405,20 @@ std::vector<std::string> ContentDatabase::List(ContentKind kind) const {
 void ContentDatabase::ClearCache() {
     documents_.clear();
     assets_.clear();
+    assetFiles_.clear();
+    ++generation_;
+}
+
+void ContentDatabase::Forget(const std::vector<std::string>& files) {
+    const std::unordered_set<std::string> changed(files.begin(), files.end());
+    std::erase_if(documents_, [&](const auto& d) { return changed.contains(d.second->file); });
+    std::erase_if(assets_, [&](const auto& a) {
+        const std::vector<std::string>& read = assetFiles_[a.first];
+        return std::any_of(read.begin(), read.end(),
+                           [&](const std::string& f) { return changed.contains(f); });
+    });
+    std::erase_if(assetFiles_, [&](const auto& a) { return !assets_.contains(a.first); });
+    ++generation_;
 }
 
 } // namespace engine

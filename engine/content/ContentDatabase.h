@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -48,6 +49,9 @@ public:
     // The file an asset's path reads: "Anim/Wave" is Assets/Anim/Wave.json, and a configuration
     // asset "Config/Tuning" is Config/Tuning.json.
     static std::string FileOfAsset(std::string_view path);
+    // The kind and name a file below the content folder stands for ("Resources/Levels/Level1.json"
+    // is the template "Levels/Level1"), or nothing for a file no name leads to (a sound, say).
+    static std::optional<std::pair<ContentKind, std::string>> PlaceOfFile(std::string_view file);
     // A media file named by content ("Audio/coin.wav", below the content folder), with the same
     // refusals as a name.
     std::optional<std::filesystem::path> FilePathOf(std::string_view file, std::string& error) const;
@@ -83,13 +87,24 @@ public:
     // Names of every file of a kind, for the checker ("Levels/Level1").
     std::vector<std::string> List(ContentKind kind) const;
 
+    // Forgets every document and asset read so far, so that the next load reads the files again.
     void ClearCache();
+    // Forgets what these files (below the content folder) were read into: their documents, and
+    // every asset that read one of them, itself or through a file or asset it uses. The rest
+    // stays shared as it is, such as a record the game keeps its running state in.
+    void Forget(const std::vector<std::string>& files);
+    // Counts the cache clearings and forgettings: what keeps things made from content (the
+    // window's sprite textures) compares it to know they may be stale.
+    uint64_t generation() const { return generation_; }
 
 private:
     static std::string_view WithoutEnding(ContentKind kind, std::string_view name);
     // The folder and name an asset's path stands for.
     static std::pair<ContentKind, std::string_view> AssetPlace(std::string_view path);
     static bool CheckName(const std::string& shown, const std::string& name, std::string& error);
+    std::shared_ptr<Asset> ReadAsset(const std::string& key, std::vector<ContentError>& errors);
+    // Notes files as read by the assets being loaded.
+    void Read(const std::vector<std::string>& files);
     std::optional<std::filesystem::path> Inside(const std::string& shown, const std::filesystem::path& rel,
                                                 std::string& error) const;
 
@@ -97,7 +112,10 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const ContentDocument>> documents_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
     std::unordered_set<std::string> loadingAssets_;
+    std::unordered_map<std::string, std::vector<std::string>> assetFiles_; // what each asset read
+    std::vector<std::vector<std::string>> reading_; // the files of the assets being loaded, innermost last
     std::function<void(const ContentError&)> checker_;
+    uint64_t generation_ = 0;
 };
 
 } // namespace engine

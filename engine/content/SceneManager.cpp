@@ -43,19 +43,34 @@ void SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> listener) 
     listeners_.push_back(std::move(listener));
 }
 
-bool SceneManager::Stage(Pending& p) {
+bool SceneManager::Build(Pending& p, std::vector<ContentError>& errors) {
     p.staged = true;
     if (!content_) {
-        Log::Error("Cannot load the scene '" + p.name + "': no content folder");
+        errors.push_back({ContentDatabase::FileOf(ContentKind::Scene, p.name), "",
+                          "no content folder to load the scene from"});
         return false;
     }
     ObjectBuilder builder(world_, *content_);
+    return builder.BuildScene(p.name, p.objects, errors);
+}
+
+bool SceneManager::Stage(Pending& p) {
     std::vector<ContentError> errors;
-    if (!builder.BuildScene(p.name, p.objects, errors)) {
+    if (!Build(p, errors)) {
         for (const auto& e : errors) Log::Error(e.ToString());
         Log::Error("The scene '" + p.name + "' was not loaded");
         return false;
     }
+    return true;
+}
+
+bool SceneManager::ReloadActiveScene(std::vector<ContentError>& errors) {
+    Pending p{activeScene().name, nullptr, false, {}};
+    if (!Build(p, errors)) {
+        world_.DiscardDetached(std::move(p.objects));
+        return false;
+    }
+    pending_.push_back(std::move(p));
     return true;
 }
 

@@ -11,6 +11,7 @@
 namespace engine {
 
 class ContentDatabase;
+struct ContentError;
 
 // A background scene load. Routines can wait for it: co_await operation;
 class AsyncOperation {
@@ -52,6 +53,11 @@ public:
     // At once; for start-up and tests. False (and a log line per error) when the scene cannot load.
     bool LoadSceneNow(std::string_view name);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // Whether a scene load is on its way (at the end of the frame, or waiting for activation).
+    bool loading() const { return !pending_.empty(); }
+    // Builds the active scene again from its file now, to replace the running one at the end of
+    // this frame; false with the errors, the running scene left alone, when it does not build.
+    bool ReloadActiveScene(std::vector<ContentError>& errors);
     // Assets are shared and released with their last user, so there is nothing to do here.
     std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
 
@@ -68,6 +74,7 @@ private:
         bool staged = false;
         std::vector<std::unique_ptr<GameObject>> objects;
     };
+    bool Build(Pending& p, std::vector<ContentError>& errors);
     bool Stage(Pending& p);
     void Activate(Pending& p);
 

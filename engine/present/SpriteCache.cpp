@@ -9,11 +9,21 @@
 namespace engine {
 
 SpriteCache::~SpriteCache() {
+    Clear();
+}
+
+void SpriteCache::Clear() {
     for (auto& [name, sprite] : sprites_)
         if (sprite.texture) glDeleteTextures(1, &sprite.texture);
+    sprites_.clear();
 }
 
 const SpriteCache::Sprite* SpriteCache::Find(const ContentDatabase* content, const std::string& name) {
+    // The content was read again from disk (edited while the game runs): so are its pictures.
+    if (content && content->generation() != generation_) {
+        Clear();
+        generation_ = content->generation();
+    }
     auto it = sprites_.find(name);
     if (it == sprites_.end()) it = sprites_.emplace(name, Load(content, name)).first;
     return it->second.texture ? &it->second : nullptr;

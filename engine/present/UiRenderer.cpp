@@ -258,6 +258,49 @@ void UiRenderer::Element(UIRect& rect) {
         Text(rect, faded(label->color));
 }
 
+std::string UiRenderer::Wrapped(std::string_view text, int size, float width) {
+    std::string out, line;
+    bool spaced = false; // a space goes before the next piece
+    for (size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (c == ' ' || c == '\n') {
+            if (c == '\n') out += line + "\n", line.clear();
+            spaced = c == ' ' && !line.empty();
+            ++at;
+            continue;
+        }
+        // A piece ends before a space or after a slash: a long JSON path breaks between its steps.
+        size_t end = text.find_first_of(" \n/", at);
+        end = end == std::string_view::npos ? text.size() : end + (text[end] == '/');
+        const std::string piece(text.substr(at, end - at));
+        const std::string longer = line + (spaced ? " " : "") + piece;
+        if (!line.empty() && font_->Width(longer, size) > width) {
+            out += line + "\n";
+            line = piece;
+        } else {
+            line = longer;
+        }
+        spaced = false;
+        at = end;
+    }
+    return out + line;
+}
+
+void UiRenderer::Notice(int width, int height) {
+    if (notice_.empty() || !font_) return;
+    // Readable on a phone-sized window, and larger on a larger one.
+    const int size = std::max(14, height / 60);
+    const float margin = static_cast<float>(size) * 0.6f, w = static_cast<float>(width);
+    const std::string text = Wrapped(notice_, size, w - 2 * margin);
+    const Font::Atlas& a = font_->AtlasFor(size);
+    const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    const float block = (a.ascent - a.descent + a.lineGap) * lines - a.lineGap;
+    const float top = static_cast<float>(height);
+    Solid({0, top - block - 2 * margin, w, block + 2 * margin}, kNoticeBand);
+    Text(text, size, {margin, top - margin - block, w - 2 * margin, block}, 0,
+         {Color::white(), Color::clear(), Color::clear()});
+}
+
 void UiRenderer::Draw(World& world, int width, int height) {
     vertices_.clear();
     batches_.clear();
@@ -266,6 +309,7 @@ void UiRenderer::Draw(World& world, int width, int height) {
     WorldLabels(world); // under the HUD
     UIScreen::InDrawOrder(world, rects_);
     for (UIRect* r : rects_) Element(*r);
+    Notice(width, height);
     if (vertices_.empty()) return;
     glViewport(0, 0, width, height);
     // Over the whole window, in drawing order, whatever depth the scene left.

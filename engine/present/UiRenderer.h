@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void Draw(World& world, int width, int height);
+    // A message over everything, across the top of the screen on a red band, its lines wrapped
+    // to the width (why edited content was not played, say); empty for none.
+    void SetNotice(std::string text) { notice_ = std::move(text); }
+    const std::string& notice() const { return notice_; }
     // Quads drawn by the last Draw.
     int quads() const { return static_cast<int>(vertices_.size() / kVertexFloats / 6); }
 
@@ -42,6 +47,8 @@ public:
     static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
     // How a button, toggle or slider shows while the pointer holds it down.
     static constexpr Color kPressedTint{0.7f, 0.7f, 0.7f, 1};
+    // The band under a notice: dark red, as a warning is, with white text on it.
+    static constexpr Color kNoticeBand{0.55f, 0.05f, 0.05f, 0.92f};
     // A label's outline, as a share of its pixel size (at least a pixel).
     static constexpr float kOutlineWidth = 1.0f / 16;
 
@@ -63,6 +70,9 @@ private:
     };
     void Text(std::string_view text, int pixelSize, Rect r, int alignment, const TextLook& look);
     void WorldLabels(World& world);
+    void Notice(int width, int height);
+    // The text with line breaks put in where a line would grow wider than width.
+    std::string Wrapped(std::string_view text, int pixelSize, float width);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
               unsigned texture);
     unsigned TextureFor(int pixelSize);
@@ -76,6 +86,7 @@ private:
     std::vector<float> vertices_;
     std::vector<Batch> batches_;
     std::vector<UIRect*> rects_;
+    std::string notice_;
 };
 
 } // namespace engine

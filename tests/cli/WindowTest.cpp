@@ -5,7 +5,9 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "engine/input/InputScript.h"
@@ -244,6 +246,142 @@ TEST(CliWindow, ALostDisplayQuitsWithTheSaveWritten) {
         CliRun prefs = Cli("prefs --data-dir " + data.path().string());
         ASSERT_EQ(prefs.status, 0) << prefs.out;
         EXPECT_TRUE(engine::Json::parse(prefs.out).contains("GameDatas")) << prefs.out;
+    }
+}
+
+// The launcher of a windowed run that edits content: a display of its own (numbers 700 to 949,
+// apart from the other windowed tests'), drawn by one thread of Mesa's software renderer, so that
+// the windows of tests running side by side leave the real-time ones their frames.
+std::vector<std::string> EditingDisplay(const std::string& number) {
+    return {"env", "LP_NUM_THREADS=1", "xvfb-run", "-n", number, "-s", "-screen 0 640x1024x24 -ac"};
+}
+
+std::string FileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A copy of the shipped content with a scene of one label, to edit while the game runs.
+fs::path ContentWithASign(const engine::test::TempDir& dir, const std::string& text) {
+    const fs::path content = dir.path() / "content";
+    fs::copy(kContent, content, fs::copy_options::recursive);
+    dir.Write("content/Scenes/Sign.json", R"({"objects": [{"name": "Sign", "components": [
+        {"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+        {"type": "Label", "fields": {"text": ")" +
+                                              text +
+                                              R"(", "fontSize": 90, "alignment": "MiddleCenter"}}]}]})");
+    return content;
+}
+
+TEST(CliWindow, ContentEditedWhileTheWindowRunsIsPlayedAndAFileThatDoesNotLoadOnlySaysWhy) {
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
+    engine::test::TempDir dir;
+    const fs::path content = ContentWithASign(dir, "Before");
+    const std::string sign = "play --scene Sign --frames 1 --headless --content " + content.string() +
+                             " --data-dir " + (dir.path() / "h").string();
+    const std::string before = StateHashOf(Cli(sign).out);
+    // A display of its own, so that no other test's window takes the focus.
+    const std::string number = std::to_string(700 + getpid() % 250), display = ":" + number;
+    Running run({"play", "--window", "--scene", "Sign", "--content", content.string(), "--data-dir",
+                 (dir.path() / "w").string()},
+                EditingDisplay(number));
+    ASSERT_TRUE(run.ReadUntil("are played as they are saved")) << run.output;
+    const std::string edited = (content / "Scenes/Sign.json").string();
+    std::string good = FileText(edited);
+    good.replace(good.find("Before"), 6, "After");
+    dir.Write("content/Scenes/Sign.json", good);
+    ASSERT_TRUE(run.ReadUntil("Content: Scenes/Sign.json changed; reloading the scene 'Sign'")) << run.output;
+    dir.Write("content/Scenes/Sign.json", R"({"objects": [{"name": "Sign", "components": [{"type": "Label",
+        "fields": {"text": 7}}]}]})");
+    ASSERT_TRUE(
+        run.ReadUntil("Content: Scenes/Sign.json changed but does not load; the scene 'Sign' plays on"))
+        << run.output;
+    EXPECT_NE(
+        run.output.find("error: Scenes/Sign.json at /objects/0/components/0/fields/text: expected a string"),
+        std::string::npos)
+        << run.output;
+    // Mended, and a file it does not use added, it plays again (the two seen in one look or two).
+    dir.Write("content/Scenes/Sign.json", good);
+    dir.Write("content/Resources/Spare.json", R"({"name": "Spare"})");
+    ASSERT_TRUE(run.ReadUntil("Content: Resources/Spare.json")) << run.output;
+    ExpectInOrder(run.output,
+                  {"does not load", "Content: Resources/Spare.json", "reloading the scene 'Sign'"});
+    bool sent = false;
+    for (int i = 0; i < 100 && !(sent = CloseWindowsOn(display)); ++i) usleep(50000);
+    ASSERT_TRUE(sent) << "no window of the run was found";
+    ASSERT_EQ(run.Wait(), 0) << run.output;
+    // The label the window ended on is the one the edited file has from the start.
+    const std::string now = StateHashOf(Cli(sign).out);
+    EXPECT_FALSE(before.empty());
+    EXPECT_NE(now, before);
+    EXPECT_EQ(StateHashOf(run.output), now) << run.output;
+}
+
+// The level on screen is played again after an edit, not another: here the save is past the last
+// level, where every level start draws one at random.
+TEST(CliWindow, AnEditedLevelIsTheLevelOnScreenAgain) {
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
+    engine::test::TempDir dir;
+    const fs::path content = ContentWithASign(dir, "Sign");
+    for (const char* data : {"w", "h"}) {
+        auto store = engine::KeyValueStore::Open(dir.path() / data);
+        store->SetString("GameDatas", R"({"levelInd": 1000, "randomizeLevel": true})");
+        ASSERT_TRUE(store->Save().ok);
+    }
+    const std::string play = "play --scene Level --seed 1 --content " + content.string() + " --data-dir ";
+    ASSERT_EQ(Cli(play + (dir.path() / "h").string() + " --headless --frames 2").status, 0);
+    const int drawn = SavedRecord(dir.path() / "h")["lastPlayedLevelInd"];
+    const std::string number = std::to_string(700 + getpid() % 250), display = ":" + number;
+    Running run({"play", "--window", "--scene", "Level", "--seed", "1", "--content", content.string(),
+                 "--data-dir", (dir.path() / "w").string()},
+                EditingDisplay(number));
+    ASSERT_TRUE(run.ReadUntil("Yok")) << run.output;
+    dir.Write("content/Scenes/Level.json", " " + FileText(content / "Scenes/Level.json"));
+    ASSERT_TRUE(run.ReadUntil("reloading the scene 'Level'")) << run.output;
+    // Its start, a frame or two later.
+    usleep(300000);
+    bool sent = false;
+    for (int i = 0; i < 100 && !(sent = CloseWindowsOn(display)); ++i) usleep(50000);
+    ASSERT_TRUE(sent) << "no window of the run was found";
+    ASSERT_EQ(run.Wait(), 0) << run.output;
+    EXPECT_EQ(SavedRecord(dir.path() / "w")["lastPlayedLevelInd"], drawn) << run.output;
+}
+
+// A run of a fixed length steps the same frames every time: it never reads its content again.
+TEST(CliWindow, ARunOfAFixedLengthOrHeadlessPlaysNoEdits) {
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
+    // The windowed runs last two seconds on the real clock, each on a display number of its own (a
+    // server just ended may still hold its number); the headless one runs until it is stopped.
+    auto windowed = [](int n) { return EditingDisplay(std::to_string(700 + (getpid() + n) % 250)); };
+    const std::tuple<const char*, std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {"headless", {}, {"--frames", "100000000"}},
+        {"a window with --frames", windowed(1), {"--window", "--frames", "120"}},
+        {"a window with --seconds", windowed(2), {"--window", "--seconds", "2"}},
+    };
+    for (const auto& [name, launcher, length] : cases) {
+        SCOPED_TRACE(name);
+        engine::test::TempDir dir;
+        const fs::path content = ContentWithASign(dir, "Before");
+        std::vector<std::string> play = {"play",
+                                         "--scene",
+                                         "Sign",
+                                         "--content",
+                                         content.string(),
+                                         "--data-dir",
+                                         (dir.path() / "d").string()};
+        play.insert(play.end(), length.begin(), length.end());
+        Running run(play, launcher);
+        // The scene logs nothing: by now its frames have begun.
+        usleep(700000);
+        dir.Write("content/Scenes/Sign.json", R"({"objects": []})");
+        dir.Write("content/Resources/Spare.json", R"({"name": "Spare"})");
+        if (launcher.empty()) {
+            usleep(1000000);
+            kill(run.pid, SIGTERM);
+        }
+        run.Wait();
+        EXPECT_NE(run.output.find("Ran "), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Content:"), std::string::npos) << run.output;
     }
 }
 

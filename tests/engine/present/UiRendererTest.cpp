@@ -335,4 +335,41 @@ TEST_F(UiRendererTest, ASpriteThatCannotBeReadWarnsOnceNamingItsFileAndDrawsTheC
     }
 }
 
+// Content read again from disk (edited under the running game) brings its pictures with it.
+TEST_F(UiRendererTest, ASpriteIsReadAgainOnceTheContentIsReadAgain) {
+    WriteSprite("Flag", [](int, int) -> Rgba { return {255, 0, 0, 255}; });
+    ShowImage("Flagged", R"("sprite": "Flag")");
+    EXPECT_EQ(At(Frame(), 0.5f, 0.5f), (Rgb{255, 0, 0}));
+    WriteSprite("Flag", [](int, int) -> Rgba { return {0, 0, 255, 255}; });
+    EXPECT_EQ(At(Frame(), 0.5f, 0.5f), (Rgb{255, 0, 0})) << "kept while the content is";
+    tw.content().Forget({"Assets/Sprites/Flag.png"});
+    EXPECT_EQ(At(Frame(), 0.5f, 0.5f), (Rgb{0, 0, 255}));
+}
+
+TEST_F(UiRendererTest, ANoticeShowsAcrossTheTopOnARedBandItsLinesWrappedToTheWindow) {
+    tw.Find("Hud")->SetActive(false);
+    auto red = [](Rgb c) { return c.r > 100 && c.g < 40 && c.b < 40; };
+    // The band's rows from the top down, and whether any of its pixels is light (the text).
+    auto band = [&](const Screenshot& s, int& rows, bool& text) {
+        rows = 0;
+        text = false;
+        for (int y = kHeight - 1; y >= 0 && red(PixelAt(s, 1, y)); --y, ++rows)
+            for (int x = 0; x < kWidth; ++x) text = text || PixelAt(s, x, y).g > 150;
+    };
+    int rows = 0;
+    bool text = false;
+    band(Frame(), rows, text);
+    EXPECT_EQ(rows, 0) << "no notice, no band";
+    display->ui().SetNotice("Scenes/Level.json at /objects/3/children/0/children/0/components/0/fields/"
+                            "fieldOfView: expected a number, got the string \"wide\"\nThe scene plays on.");
+    band(Frame(), rows, text);
+    EXPECT_TRUE(text);
+    // Far more than the window's width on one line: it takes four lines or more at 14 pixels.
+    EXPECT_GT(rows, 4 * 14) << "wrapped";
+    EXPECT_LT(rows, kHeight / 2);
+    display->ui().SetNotice("");
+    band(Frame(), rows, text);
+    EXPECT_EQ(rows, 0);
+}
+
 } // namespace
