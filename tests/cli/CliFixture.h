@@ -29,11 +29,8 @@ struct CliRun {
     std::string out;
 };
 
-// env: variable settings for the run ("HOME=/tmp/x"), put before the command. The run has no display
-// (so it is headless) unless env names one.
-inline CliRun Cli(const std::string& args, const std::string& env = "") {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " ";
-    cmd.append(ZUNO_CLI_PATH).append(" ").append(args).append(" 2>&1");
+// A shell command's status and output (stdout; stderr too where the command sends it there).
+inline CliRun Shell(const std::string& cmd) {
     FILE* p = popen(cmd.c_str(), "r");
     CliRun r{-1, ""};
     if (!p) return r;
@@ -43,6 +40,12 @@ inline CliRun Cli(const std::string& args, const std::string& env = "") {
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+// env: variable settings for the run ("HOME=/tmp/x"), put before the command. The run has no display
+// (so it is headless) unless env names one.
+inline CliRun Cli(const std::string& args, const std::string& env = "") {
+    return Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + env + " " + ZUNO_CLI_PATH + " " + args + " 2>&1");
 }
 
 inline const std::string kContent = std::string(ZUNO_SOURCE_DIR) + "/content";

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "engine/input/InputScript.h"
+#include "engine/present/ImageFile.h"
+#include "engine/present/Screenshot.h"
 #include "engine/testing/StoreFiles.h"
 #include "tests/cli/CliFixture.h"
 
@@ -173,6 +175,42 @@ TEST(CliWindow, AWindowedRunIsTheSameEveryTimeAndAsTheHeadlessOne) {
     CliRun late = Cli(run + " --window --screenshot 91:" + (dir.path() / "late.png").string(), env);
     EXPECT_NE(late.status, 0);
     EXPECT_NE(late.out.find("the run ended before frame 91"), std::string::npos) << late.out;
+}
+
+// What a player reads on the duel's HUD, read by OCR off the window's own picture: the level's label
+// on the whole screen, and the countdown's digit in its box at the top (a lone glyph is more than
+// OCR makes out of a whole screen).
+TEST(CliWindow, TheDuelHudReadsToOcr) {
+    if (std::string why = NoWindowsBecause(); !why.empty()) GTEST_SKIP() << why;
+    if (std::system("command -v tesseract >/dev/null") != 0)
+        GTEST_SKIP() << "no tesseract (./zuno installs it)";
+    engine::test::TempDir dir;
+    const fs::path shot = dir.path() / "duel.png", box = dir.path() / "countdown.png";
+    CliRun run = Cli("play --scene Level --seed 1 --frames 31 --window --screenshot 30:" + shot.string() +
+                         " --data-dir " + (dir.path() / "d").string() + " --content " + kContent,
+                     "SDL_AUDIODRIVER=dummy xvfb-run -a");
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto ocr = [&](const fs::path& picture, int mode) {
+        return Shell("tesseract " + picture.string() + " - --psm " + std::to_string(mode) + " 2>/dev/null")
+            .out;
+    };
+    EXPECT_NE(ocr(shot, 11).find("LEVEL 1"), std::string::npos);
+
+    std::ifstream in(shot, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string problem;
+    auto pixels = engine::ImageFile::Decode(bytes, problem);
+    ASSERT_TRUE(pixels) << problem;
+    // The countdown's box on the HUD's 1080 x 1920 layout: 300 x 200, 200 below the top centre.
+    const double scale = pixels->width / 1080.0;
+    const int w = static_cast<int>(300 * scale), h = static_cast<int>(200 * scale);
+    const int x0 = pixels->width / 2 - w / 2, y0 = static_cast<int>(200 * scale);
+    engine::Screenshot crop{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&pixels->rgba[(static_cast<size_t>(y0 + y) * pixels->width + x0) * 4], w * 4,
+                    &crop.rgba[static_cast<size_t>(y) * w * 4]);
+    ASSERT_EQ(crop.WritePng(box), "");
+    EXPECT_EQ(ocr(box, 10).substr(0, 1), "5") << "six seconds to choose, half a second gone";
 }
 
 TEST(CliWindow, ClosingTheWindowQuitsWithTheSaveWritten) {
