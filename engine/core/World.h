@@ -51,7 +51,6 @@ public:
     void SetPhaseTiming(bool on);
     bool phaseTiming() const { return phaseTiming_; }
     const FrameProfile& frameProfile() const { return profile_; }
-    const PhaseTimes& lastFrameTimes() const { return profile_.last; }
 
     const TimeState& time() const { return time_; }
     TimeState& mutableTime() { return time_; }
