@@ -99,6 +99,16 @@ void BM_WorldStep_Empty(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldStep_Empty);
 
+// The same frame while the F1 overlay reads the phase times: a clock read per phase.
+void BM_WorldStep_Empty_PhaseTiming(benchmark::State& state) {
+    test::TestWorld tw;
+    tw.world().SetPhaseTiming(true);
+    tw.Step();
+    for (auto _ : state) tw.world().Step();
+    CheckQuiet(state, tw);
+}
+BENCHMARK(BM_WorldStep_Empty_PhaseTiming);
+
 void BM_ComponentUpdate(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     TickerWorld tw(n);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "engine/reflect/TypeRegistry.h"
 
@@ -270,7 +272,7 @@ void LogHookException(const Component* c, const char* what) {
     World::LogCurrentException(c, what);
 }
 
-void World::WalkHook(List l) {
+inline void World::CallHook(List l) {
     HookLists& h = hookLists_[l];
     // What joins during the walk (a component enabled, a new type) waits for the next walk.
     const size_t types = h.types.size();
@@ -301,6 +303,94 @@ void World::NotifySceneLoaded() {
         if (systems_[i]) systems_[i]->OnSceneLoaded(*this);
 }
 
+template <FrameWork W> [[gnu::always_inline]] inline void World::Run(FramePhase phase) {
+    TimeState& t = time_;
+    if constexpr (W == FrameWork::Starts)
+        RunStarts();
+    else if constexpr (W == FrameWork::FixedUpdate)
+        CallHook(kFixedUpdate);
+    else if constexpr (W == FrameWork::Update)
+        CallHook(kUpdate);
+    else if constexpr (W == FrameWork::LateUpdate)
+        CallHook(kLateUpdate);
+    else if constexpr (W == FrameWork::Systems)
+        RunSystems(phase);
+    else if constexpr (W == FrameWork::FixedRoutines) {
+        ++t.fixedStepCount;
+        routines_.ResumeFixed(t);
+    } else if constexpr (W == FrameWork::Routines)
+        routines_.ResumeFrame(t);
+    else if constexpr (W == FrameWork::DelayedCalls)
+        delayed_.Run(t.time);
+    else if constexpr (W == FrameWork::Destroys)
+        ProcessDestroys();
+    else if constexpr (W == FrameWork::CloseGaps) {
+        CompactLists();
+        CloseObjectGaps();
+    }
+}
+
+// The table's phase I, its work unrolled at compile time: the frame costs what it would written
+// out by hand.
+template <size_t I, size_t... K>
+[[gnu::always_inline]] inline void World::RunPhase(std::index_sequence<K...>) {
+    constexpr PhaseEntry phase = kFrameOrder[I];
+    if constexpr (phase.eachFixedStep) {
+        // Catches game time up in steps of fixedDeltaTime; none while the scale is 0.
+        TimeState& t = time_;
+        while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
+            t.fixedAccumulator -= t.fixedDeltaTime;
+            t.fixedTime += t.fixedDeltaTime;
+            t.inFixedStep = true;
+            (Run<phase.work[K]>(phase.phase), ...);
+            t.inFixedStep = false;
+        }
+    } else {
+        (Run<phase.work[K]>(phase.phase), ...);
+    }
+}
+
+template <size_t I> [[gnu::always_inline]] inline void World::RunPhase() {
+    RunPhase<I>(std::make_index_sequence<kFrameOrder[I].workCount>{});
+}
+
+template <size_t... I> void World::RunPhases(std::index_sequence<I...>) {
+    (RunPhase<I>(), ...);
+}
+
+template <size_t... I> void World::RunTimedPhases(std::index_sequence<I...>) {
+    using Clock = std::chrono::steady_clock;
+    PhaseTimes times;
+    Clock::time_point lap = Clock::now();
+    const auto timed = [&](size_t phase, auto run) {
+        run();
+        const Clock::time_point now = Clock::now();
+        times.ms[phase] = std::chrono::duration<float, std::milli>(now - lap).count();
+        lap = now;
+    };
+    (timed(I, [this] { RunPhase<I>(); }), ...);
+    // The overlay may have turned timing off from inside the frame.
+    if (phaseTiming_) RecordPhaseTimes(times);
+}
+
+void World::SetPhaseTiming(bool on) {
+    if (on && !phaseTiming_) profile_ = {};
+    phaseTiming_ = on;
+}
+
+void World::RecordPhaseTimes(const PhaseTimes& frame) {
+    // A running average over about the last 30 frames.
+    constexpr float kWeight = 1.0f / 30;
+    FrameProfile& p = profile_;
+    p.last = frame;
+    for (size_t i = 0; i < kPhaseCount; ++i) {
+        const float ms = frame.ms[i];
+        p.average.ms[i] = p.frames == 0 ? ms : p.average.ms[i] + (ms - p.average.ms[i]) * kWeight;
+        p.max.ms[i] = std::max(p.max.ms[i], ms);
+    }
+    ++p.frames;
+}
+
 void World::Step() {
     MakeCurrent();
     TimeState& t = time_;
@@ -312,49 +402,13 @@ void World::Step() {
     t.deltaTime = t.unscaledDeltaTime * t.timeScale;
     t.unscaledTime += t.unscaledDeltaTime;
     t.time += t.deltaTime;
-
-    // Fixed steps catch game time up in steps of fixedDeltaTime; none while the scale is 0. Each
-    // runs pending Starts, FixedUpdate, the physics step with its callbacks, then the routines
-    // waiting for a fixed step.
     t.fixedAccumulator += t.deltaTime;
-    while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
-        t.fixedAccumulator -= t.fixedDeltaTime;
-        t.fixedTime += t.fixedDeltaTime;
-        t.inFixedStep = true;
-        RunStarts();
-        WalkHook(kFixedUpdate);
-        RunSystems(FramePhase::FixedStep);
-        ++t.fixedStepCount;
-        routines_.ResumeFixed(t);
-        t.inFixedStep = false;
-    }
 
-    // Input: this frame's events, so Update reads them.
-    RunSystems(FramePhase::Input);
-    // Update, after the Starts of components enabled since the last Start point.
-    RunStarts();
-    WalkHook(kUpdate);
-    RunSystems(FramePhase::Update);
-    // Routines, then delayed calls, so a wait that ends this frame runs before a call due now.
-    routines_.ResumeFrame(t);
-    RunSystems(FramePhase::Routines);
-    delayed_.Run(t.time);
-    RunSystems(FramePhase::DelayedCalls);
-    // Navigation before animation: animators see where the agents went this frame.
-    RunSystems(FramePhase::Navigation);
-    RunSystems(FramePhase::Animation);
-    RunSystems(FramePhase::Tweens);
-    // LateUpdate sees the poses of this frame's animators and tweens.
-    WalkHook(kLateUpdate);
-    RunSystems(FramePhase::LateUpdate);
-    // End of frame: systems settle (particles, finished sounds), then destroys and scene switches.
-    RunSystems(FramePhase::EndOfFrame);
-    ProcessDestroys();
-    RunSystems(FramePhase::SceneSwitch);
-    CompactLists();
-    CloseObjectGaps();
-    // Present: the window draws what this frame left.
-    RunSystems(FramePhase::Present);
+    // Chosen once a frame, so an untimed frame pays nothing per phase.
+    if (phaseTiming_)
+        RunTimedPhases(std::make_index_sequence<kPhaseCount>{});
+    else
+        RunPhases(std::make_index_sequence<kPhaseCount>{});
 }
 
 void World::Destroy(Object* object, float delay) {

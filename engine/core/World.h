@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/DelayedCalls.h"
@@ -43,8 +44,14 @@ public:
     static World* CurrentOrNull() { return current_; }
     void MakeCurrent() { current_ = this; }
 
-    // One frame: the phases of FramePhase, in their order.
+    // One frame: the phases of kFrameOrder, in their order.
     void Step();
+
+    // Timing each phase costs a clock read per phase, so it runs only while someone reads it (the
+    // F1 overlay). Turning it on starts the profile afresh.
+    void SetPhaseTiming(bool on);
+    bool phaseTiming() const { return phaseTiming_; }
+    const FrameProfile& frameProfile() const { return profile_; }
 
     const TimeState& time() const { return time_; }
     TimeState& mutableTime() { return time_; }
@@ -169,6 +176,12 @@ private:
     void ForgetStart(Component& c);
     void RunStarts();
     void RunSystems(FramePhase phase);
+    template <size_t... I> void RunPhases(std::index_sequence<I...>);
+    template <size_t... I> void RunTimedPhases(std::index_sequence<I...>);
+    template <size_t I> void RunPhase();
+    template <size_t I, size_t... K> void RunPhase(std::index_sequence<K...>);
+    template <FrameWork W> void Run(FramePhase phase);
+    void RecordPhaseTimes(const PhaseTimes& frame);
     void OnParentChanged(GameObject& go);
     void SendToAll(const char* what, const std::function<void(Component&)>& hook);
     void OnComponentAdded(Component& c);
@@ -202,7 +215,8 @@ private:
         std::vector<TypeList*> holed;                 // lists with holes to fill at the end of frame
         int walking = 0;
     };
-    void WalkHook(List list);
+    // Calls the hook of every component in its lists, type by type.
+    void CallHook(List list);
     TypeList& ListOf(List list, const TypeInfo& type);
     HookLists hookLists_[3];
     std::vector<Component*> startQueue_;
@@ -217,9 +231,10 @@ private:
     DelayedCalls delayed_;
     static constexpr size_t kSystemCount = static_cast<size_t>(SystemId::Count);
     std::array<std::unique_ptr<WorldSystem>, kSystemCount> systems_;
-    static constexpr size_t kPhaseCount = static_cast<size_t>(FramePhase::Count);
     using SlotSet = uint32_t;
     std::array<SlotSet, kPhaseCount> phaseSlots_{}; // the slots that run in each phase
+    bool phaseTiming_ = false;
+    FrameProfile profile_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> keptScene_;
     int nextSceneHandle_ = 1;

@@ -1,8 +1,10 @@
 #include "engine/present/DebugOverlay.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <cstdio>
 #include <imgui.h>
 #include <string>
 
@@ -95,6 +97,60 @@ void DebugOverlay::Inspector(GameObject& go) {
     }
 }
 
+// The frame-time graph, and beside it where the frames go, phase by phase.
+void DebugOverlay::Frames(const World& world) {
+    float sum = 0, most = 0;
+    for (float f : frames_) {
+        sum += f;
+        most = std::max(most, f);
+    }
+    char caption[64];
+    std::snprintf(caption, sizeof caption, "avg %.2f ms  max %.2f ms", sum / kFrames, most);
+    char frame[48];
+    std::snprintf(frame, sizeof frame, "frame %lld", static_cast<long long>(world.time().frameCount));
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    // The graph needs its size in pixels: this PlotLines takes no "fill what is left" size.
+    const float graphWidth = std::max(avail.x * 0.4f, 80.0f);
+    ImGui::BeginGroup();
+    ImGui::TextUnformatted(frame);
+    ImGui::PlotLines("##frames", frames_.data(), kFrames, next_, caption, 0, std::max(most, 1.0f),
+                     ImVec2(graphWidth, std::max(avail.y - ImGui::GetTextLineHeightWithSpacing(), 40.0f)));
+    ImGui::EndGroup();
+    ImGui::SameLine();
+    const FrameProfile& profile = world.frameProfile();
+    const float total = std::max(profile.average.Total(), 1e-6f);
+    const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit |
+                                  ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_ScrollY;
+    if (!ImGui::BeginTable("phases", 5, flags, ImVec2(0, avail.y))) return;
+    ImGui::TableSetupScrollFreeze(0, 1);
+    ImGui::TableSetupColumn("phase, ms");
+    ImGui::TableSetupColumn("last");
+    ImGui::TableSetupColumn("avg");
+    ImGui::TableSetupColumn("max");
+    ImGui::TableSetupColumn("share", ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableHeadersRow();
+    for (const PhaseEntry& phase : kFrameOrder) {
+        const auto i = static_cast<size_t>(phase.phase);
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::TextUnformatted(phase.name);
+        for (const PhaseTimes* t : {&profile.last, &profile.average, &profile.max}) {
+            ImGui::TableNextColumn();
+            ImGui::Text("%.2f", t->ms[i]);
+        }
+        ImGui::TableNextColumn();
+        ImGui::ProgressBar(profile.average.ms[i] / total, ImVec2(-1, ImGui::GetTextLineHeight()), "");
+    }
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted("frame");
+    for (const PhaseTimes* t : {&profile.last, &profile.average, &profile.max}) {
+        ImGui::TableNextColumn();
+        ImGui::Text("%.2f", t->Total());
+    }
+    ImGui::EndTable();
+}
+
 void DebugOverlay::Draw(World& world, int width, int height) {
     uint64_t now = SDL_GetPerformanceCounter();
     if (lastTick_) {
@@ -104,6 +160,11 @@ void DebugOverlay::Draw(World& world, int width, int height) {
         next_ = (next_ + 1) % kFrames;
     }
     lastTick_ = now;
+    // The world times its phases only while someone looks at them.
+    if (timing_ != visible_) {
+        world.SetPhaseTiming(visible_);
+        timing_ = visible_;
+    }
     if (!visible_) return;
     ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_NewFrame();
@@ -111,20 +172,10 @@ void DebugOverlay::Draw(World& world, int width, int height) {
     ImGui::NewFrame();
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(std::min(w - 16, 420.0f), 130), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Frames")) {
-        float sum = 0, most = 0;
-        for (float f : frames_) {
-            sum += f;
-            most = std::max(most, f);
-        }
-        std::string caption = "avg " + std::to_string(sum / kFrames).substr(0, 5) + " ms, frame " +
-                              std::to_string(world.time().frameCount);
-        ImGui::PlotLines("##frames", frames_.data(), kFrames, next_, caption.c_str(), 0, std::max(most, 1.0f),
-                         ImVec2(-1, 70));
-    }
+    ImGui::SetNextWindowSize(ImVec2(std::min(w - 16, 524.0f), kFramesPanelHeight), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Frames")) Frames(world);
     ImGui::End();
-    ImGui::SetNextWindowPos(ImVec2(8, 146), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(8, 16 + kFramesPanelHeight), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(std::min(w - 16, 300.0f), h * 0.4f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Objects")) {
         for (const auto& go : world.objects())
@@ -132,7 +183,7 @@ void DebugOverlay::Draw(World& world, int width, int height) {
     }
     ImGui::End();
     if (GameObject* go = selected_.get()) {
-        ImGui::SetNextWindowPos(ImVec2(8, 154 + h * 0.4f), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowPos(ImVec2(8, 24 + kFramesPanelHeight + h * 0.4f), ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowSize(ImVec2(std::min(w - 16, 420.0f), h * 0.4f), ImGuiCond_FirstUseEver);
         if (ImGui::Begin("Inspector")) Inspector(*go);
         ImGui::End();

@@ -14,7 +14,8 @@ class GameObject;
 class Window;
 class World;
 
-// The debug overlay, off until F1: a graph of the last frame times, the object tree with each
+// The debug overlay, off until F1: a graph of the last frame times beside the time each phase of
+// the frame took (the world times its phases while the overlay shows), the object tree with each
 // object's active flag, and the selected object's transform and the fields of its components as
 // their Reflect lists name them (no per-component code). Dear ImGui over SDL2 and OpenGL 3.
 class DebugOverlay {
@@ -35,12 +36,15 @@ public:
     const std::array<float, kFrames>& frameTimes() const { return frames_; }
 
 private:
+    void Frames(const World& world);
     void Tree(GameObject& go);
     void Inspector(GameObject& go);
 
     // Each overlay has its own context, so that two windows in one process do not share one.
     ImGuiContext* context_ = nullptr;
     bool visible_ = false;
+    bool timing_ = false; // whether this overlay turned the world's phase timing on
+    static constexpr float kFramesPanelHeight = 284;
     std::array<float, kFrames> frames_{};
     int next_ = 0;
     uint64_t lastTick_ = 0;

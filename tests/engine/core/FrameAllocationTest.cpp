@@ -286,6 +286,10 @@ TEST_F(FrameAllocationFixture, SteadyFramesAllocateNothing) {
     EXPECT_GT(after.fixedSteps - before.fixedSteps, 20 * 80);
     EXPECT_GT(after.naps - before.naps, 20 * 25);
     EXPECT_GT(after.ticks - before.ticks, 20 * 15);
+    // Timed, as while the F1 overlay shows, the frames still allocate nothing.
+    tw.world().SetPhaseTiming(true);
+    EXPECT_EQ(AllocationsOver(100), 0);
+    EXPECT_EQ(tw.world().frameProfile().frames, 100);
     EXPECT_TRUE(tw.log().entries.empty()) << tw.log().Text();
 }
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/anim/AnimationWorld.h"
@@ -92,6 +97,79 @@ TEST(FrameOrder, EngineSystemsKeepTheirPhases) {
             EXPECT_LT(cases[i - 1].id, cases[i].id) << cases[i].name << " runs after " << cases[i - 1].name;
         }
     }
+}
+
+// The frame order written for game code names the phases World::Step runs, in its order.
+TEST(FrameOrder, TheEngineDocListsThePhasesOfTheTable) {
+    const auto path = std::filesystem::path(ZUNO_SOURCE_DIR) / "docs/engine.md";
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    std::vector<std::string> listed;
+    const std::regex item(R"(^\d+\. \*\*([^*]+)\*\*)");
+    bool inFrame = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## ")) inFrame = line == "## The world and the frame";
+        std::smatch m;
+        if (inFrame && std::regex_search(line, m, item)) listed.push_back(m[1]);
+    }
+    std::vector<std::string> phases;
+    for (const PhaseEntry& p : kFrameOrder) phases.push_back(p.name);
+    EXPECT_EQ(listed, phases) << path;
+}
+
+// Holds the thread in the hooks it is told to, so the time shows in their phase.
+struct Slow : Component {
+    std::chrono::milliseconds fixed{0}, update{0};
+    void FixedUpdate() override { std::this_thread::sleep_for(fixed); }
+    void Update() override { std::this_thread::sleep_for(update); }
+};
+
+float Ms(const PhaseTimes& t, FramePhase p) {
+    return t.ms[static_cast<size_t>(p)];
+}
+
+TEST(FramePhaseTiming, EachPhaseGetsTheTimeSpentInItAndEveryFixedStepCounts) {
+    test::TestWorld tw{0.06}; // three fixed steps a frame
+    Slow* slow = GameObject::Create("Slow")->AddComponent<Slow>();
+    slow->fixed = std::chrono::milliseconds(2);
+    slow->update = std::chrono::milliseconds(5);
+    World& w = tw.world();
+    tw.Step();
+    EXPECT_EQ(w.frameProfile().frames, 0) << "untimed until someone asks";
+    EXPECT_EQ(w.frameProfile().last.Total(), 0);
+
+    w.SetPhaseTiming(true);
+    tw.Step();
+    const PhaseTimes& last = w.frameProfile().last;
+    EXPECT_EQ(w.frameProfile().frames, 1);
+    EXPECT_GE(Ms(last, FramePhase::FixedStep), 6) << "three steps of 2 ms";
+    EXPECT_GE(Ms(last, FramePhase::Update), 5);
+    EXPECT_LT(Ms(last, FramePhase::LateUpdate), Ms(last, FramePhase::Update));
+    EXPECT_GE(last.Total(), 11);
+}
+
+TEST(FramePhaseTiming, TheMaxKeepsASlowFrameAndTurningTimingOnAgainStartsAfresh) {
+    test::TestWorld tw;
+    Slow* slow = GameObject::Create("Slow")->AddComponent<Slow>();
+    World& w = tw.world();
+    w.SetPhaseTiming(true);
+    slow->update = std::chrono::milliseconds(8);
+    tw.Step();
+    slow->update = std::chrono::milliseconds(0);
+    tw.Step(3);
+    const FrameProfile& p = w.frameProfile();
+    EXPECT_EQ(p.frames, 4);
+    EXPECT_LT(Ms(p.last, FramePhase::Update), 8);
+    EXPECT_GE(Ms(p.max, FramePhase::Update), 8);
+    EXPECT_GT(Ms(p.average, FramePhase::Update), Ms(p.last, FramePhase::Update));
+    EXPECT_LT(Ms(p.average, FramePhase::Update), Ms(p.max, FramePhase::Update));
+
+    w.SetPhaseTiming(false);
+    tw.Step();
+    EXPECT_EQ(w.frameProfile().frames, 4) << "off, frames go unmeasured";
+    w.SetPhaseTiming(true);
+    EXPECT_EQ(w.frameProfile().frames, 0);
+    EXPECT_EQ(w.frameProfile().max.Total(), 0);
 }
 
 // Makes every engine system from inside one phase of a world that had none of them.

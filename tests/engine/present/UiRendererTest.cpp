@@ -221,7 +221,13 @@ TEST_F(UiRendererTest, EscapeIsTheBackKeyAndF1ShowsTheOverlay) {
     SyntheticEvents::Key(*display, SyntheticEvents::F1Key(), false);
     Frame();
     EXPECT_TRUE(display->overlayVisible());
+    EXPECT_TRUE(tw.world().phaseTiming()) << "the overlay's phase table reads the world's phase times";
     Frame();
+    EXPECT_GT(tw.world().frameProfile().frames, 0);
+    SyntheticEvents::Key(*display, SyntheticEvents::F1Key(), true);
+    Frame();
+    EXPECT_FALSE(display->overlayVisible());
+    EXPECT_FALSE(tw.world().phaseTiming()) << "hidden, the frames go untimed";
 }
 
 // A label in the scene is drawn at its place, as tall as its size says at that distance, and not
