@@ -32,6 +32,11 @@ std::vector<UIManager*>& GameOverListeners() {
 } // namespace
 
 void UIManager::Reflect(TypeBuilder<UIManager>& t) {
+    ReflectFields(t);
+    ReflectOperations(t);
+}
+
+void UIManager::ReflectFields(TypeBuilder<UIManager>& t) {
     t.Field("_zunoPrefab", &UIManager::_zunoPrefab)
         .Field("_gameManager", &UIManager::_gameManager)
         .Field("coinCountText", &UIManager::coinCountText)
@@ -98,8 +103,12 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
         .Field("pauseMusicSlider", &UIManager::pauseMusicSlider)
         .Field("pauseSoundFXSlider", &UIManager::pauseSoundFXSlider)
         .Field("hapticToggle", &UIManager::hapticToggle)
-        .Field("pushAlarmToggle", &UIManager::pushAlarmToggle)
-        .Method("MakeEnableOperations", &UIManager::MakeEnableOperations)
+        .Field("pushAlarmToggle", &UIManager::pushAlarmToggle);
+}
+
+// What content calls on the HUD: its buttons, sliders, toggles and stage events.
+void UIManager::ReflectOperations(TypeBuilder<UIManager>& t) {
+    t.Method("MakeEnableOperations", &UIManager::MakeEnableOperations)
         .Method("UpdateCountDownTimer", &UIManager::UpdateCountDownTimer)
         .Method("HideCountDownTimer", &UIManager::HideCountDownTimer)
         .Method("TimeUp", &UIManager::TimeUp)

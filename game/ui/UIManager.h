@@ -202,6 +202,8 @@ public:
     static void Reflect(engine::TypeBuilder<UIManager>& t);
 
 private:
+    static void ReflectFields(engine::TypeBuilder<UIManager>& t);
+    static void ReflectOperations(engine::TypeBuilder<UIManager>& t);
     void Record(const char* call, const std::string& argument);
     void Refresh(const char* call);
     void Ended(LevelEndShown::Outcome outcome);
