@@ -163,6 +163,9 @@ void CameraFollow::SetCamControlValues(const std::shared_ptr<CamSetup>& camSetup
     _distanceToTargetS = _distanceToTargetT = s.camDistance;
     if (orbit) orbit->SetRotation(Quaternion::Euler(0, s.camOrbitRotation, 0));
     if (camera) camera->transform().SetRotation(Quaternion::Euler(s.camRotationX, s.camRotationY, 0));
+    // The rig's holder goes to the turned orbit now, not at the next fixed step: a frame drawn in
+    // between would show the new angle from the old place (at a cut, a frame of empty wall).
+    if (ZunoPlayerController* player = _player.get()) OrbitStep(*player, 0);
 }
 
 void CameraFollow::EnemyDieEffect(Transform* enemy) {

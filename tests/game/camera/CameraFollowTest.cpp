@@ -81,6 +81,19 @@ INSTANTIATE_TEST_SUITE_P(CameraRig, CameraOrbit,
                                            OrbitCase{"KeepsTheView", 0, 0, false, 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A setup arriving from a trigger, after the rig's own fixed step, is drawn in that same frame: the
+// holder stands at the turned orbit at once, so a cut shows no frame of the new angle from the old
+// place.
+TEST_F(CameraRig, ASetupMovesTheHolderToTheTurnedOrbitAtOnce) {
+    ASSERT_TRUE(Start());
+    tw.StepSeconds(2);
+    auto s = Quick(2, 4);
+    s->camOrbitRotation = 180;
+    Camera().SetCamControlValues(s);
+    const Vector3 behind = PlayerRoot().position() + Quaternion::Euler(0, 180, 0) * Vector3(0, 2, -4);
+    EXPECT_TRUE(Near(Camera()._camHolderTransform->position(), behind));
+}
+
 // Applying the setup puts the pivot at x = 0; from then on it keeps its own x plus the offset,
 // whatever the player's x.
 TEST_F(CameraRig, DontMoveXHoldsThePivotAndAddsTheOffsetEveryFrame) {
