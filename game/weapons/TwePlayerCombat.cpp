@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/weapons/TweCameraControl.h"
 #include "game/weapons/TweWeapon.h"
@@ -25,11 +26,17 @@ void TwePlayerCombat::Start() {
 }
 
 void TwePlayerCombat::Update() {
-    if (Input::GetButtonDown("Fire1")) isFiring = true;
+    // A press that went down on the HUD (its MENU button) is the HUD's, not a shot.
+    const InputWorld* input = InputWorld::Current();
+    auto onHud = [input](int finger) { return input && input->StartedOverUI(finger); };
+    if (Input::GetButtonDown("Fire1") && !(Input::GetMouseButtonDown(0) && onHud(-1))) isFiring = true;
     if (Input::GetButtonUp("Fire1")) isFiring = false;
     if (weapon && Input::GetButtonDown("Jump")) weapon->CreatePool();
     // A finger held on the screen fires as the held button does.
-    const bool firing = isFiring || Input::touchCount() > 0;
+    bool fingerFires = false;
+    for (int i = 0; i < Input::touchCount(); ++i)
+        fingerFires = fingerFires || !onHud(Input::GetTouch(i).fingerId);
+    const bool firing = isFiring || fingerFires;
     if (firing && shotTimer <= 0 && weapon) {
         if (Transform* at = aimPoint.get()) {
             weapon->FireWeapon(*at, cc.get());

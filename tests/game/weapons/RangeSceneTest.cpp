@@ -19,6 +19,7 @@
 #include "game/weapons/TweCameraControl.h"
 #include "game/weapons/TweEnemyStatConrol.h"
 #include "game/weapons/TweMouseAim.h"
+#include "game/weapons/TwePlayerCombat.h"
 #include "game/weapons/TweTargetCounter.h"
 
 namespace game::test {
@@ -145,6 +146,24 @@ INSTANTIATE_TEST_SUITE_P(Pointers, RangeShot,
                                            PointerCase{"Finger", [](InputSimulator& in,
                                                                     Vector2 at) { in.BeginTouch(0, at); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A press on the HUD's MENU button is the button's: the shooter holds fire, with the mouse as with
+// a finger.
+TEST_F(RangeScene, APressOnTheMenuButtonFiresNoShot) {
+    const auto* combat = tw.Find<TwePlayerCombat>();
+    const auto* menu = tw.Find("MenuButton");
+    ASSERT_TRUE(combat && menu);
+    const Vector2 at = menu->GetComponent<UIRect>()->ScreenRect().center();
+    InputSimulator input(tw.world());
+    input.PressMouse(0, at);
+    tw.Step(3);
+    EXPECT_FALSE(combat->isFiring);
+    EXPECT_EQ(combat->shotTimer, 0) << "no shot went off for the mouse";
+    // Held on, the mouse stays the button's; a finger that lands there too is the button's as well.
+    input.BeginTouch(0, at);
+    tw.Step(3);
+    EXPECT_EQ(combat->shotTimer, 0) << "no shot went off for the finger";
+}
 
 // A lifted finger leaves the aim where it was: the mouse of a phone never moves, and the shooter
 // must not turn back to where it started.
