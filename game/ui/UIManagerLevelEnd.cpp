@@ -14,7 +14,9 @@
 #include "game/player/ZunoPlayerController.h"
 #include "game/ui/LevelExit.h"
 #include "game/ui/UIManager.h"
+
 #include "game/ui/UIShow.h"
+#include <algorithm>
 
 namespace game {
 
@@ -63,8 +65,11 @@ void UIManager::LevelCompleted() {
     }
     offerGranted_ = false;
     // The panel's coins are paid, not only shown: the wallet and the save hold what it promised.
+    // The coins picked up on the way, which the HUD counted while the level ran, are paid with
+    // them; the panel's coins stand in for the configured completion reward.
     wonLevelCoins_ = WonLevelCoins();
-    PayCoins(wonLevelCoins_);
+    const int pickedUp = gm ? std::max(0, gm->_totalCoinCount - gm->_levelCompletedCoinCount) : 0;
+    PayCoins(wonLevelCoins_ + pickedUp);
     if (gameObject().activeInHierarchy()) StartCoroutine(ShowLevelCompletedPanel());
     const int levelNumber = root ? root->currentLevelInd : 0;
     const int stageNumber = gm && gm->_levelManager ? gm->_levelManager->stageIndex : 0;

@@ -366,13 +366,15 @@ TEST_F(LevelEnd, TheHudTheSaveAndTheMenuWalletAgreeAfterEveryLevelEnd) {
         int paid;
         const char* panel; // the completed panel's coins
     } cases[] = {
-        {"won without a hit", "Level", [](LevelEnd& t) { t.gm->StageEndNew(); }, 2000, "2000"},
+        // A won level pays its panel's coins and the 7 picked up on the way; a failed one only
+        // what a claim grants.
+        {"won without a hit", "Level", [](LevelEnd& t) { t.gm->StageEndNew(); }, 2000 + 7, "2000"},
         {"won after a hit", "Level",
          [](LevelEnd& t) {
              t.gm->_zunoPlayerController->_health = 60;
              t.gm->StageEndNew();
          },
-         750, "750"},
+         750 + 7, "750"},
         {"won with the coin offer", "Level",
          [](LevelEnd& t) {
              t.gm->_offerType = LevelEndOfferType::Coin;
@@ -381,7 +383,7 @@ TEST_F(LevelEnd, TheHudTheSaveAndTheMenuWalletAgreeAfterEveryLevelEnd) {
              t.hud->doubleCoinMultiplayer = 3;
              t.hud->DoubleOfferEarned();
          },
-         2000 + 2 * (7 + 50), "+114"}, // the level's coins, the collected and the completion's
+         2000 + 7 + 2 * (7 + 50), "+114"}, // the level's coins, the collected and the completion's
         {"failed", "LevelLoss", [](LevelEnd& t) { t.hud->GameOver(1); }, 0, nullptr},
         {"failed and claimed", "LevelLoss",
          [](LevelEnd& t) {
