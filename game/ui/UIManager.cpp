@@ -445,14 +445,18 @@ void UIManager::SetOpponentImage(int opponentId) {
     icon->sprite = opponentImages[static_cast<size_t>(opponentId)];
 }
 
+// The HUD's counters show the balance with the running level's tally on top; once the level has
+// ended, what it paid is in the balance itself, so a counter reads what the save and the menu hold.
+int UIManager::CounterValue(int balance, int running) const {
+    return balance + (levelEnded_ ? 0 : running);
+}
+
 void UIManager::UpdateCoinCountText() {
     calls.emplace_back("UpdateCoinCountText");
     if (GameManager* gm = _gameManager.get()) {
-        // The wallet, with the running level's coins on top; once the level has ended, what it
-        // paid is in the wallet itself, so the counter reads what the save and the menu hold.
         const GameDatas* data = Data();
-        const int running = GameManager::levelFinished ? 0 : gm->_totalCoinCount;
-        ui::SetText(coinCountText, std::to_string(data ? data->coinCount + running : gm->_totalCoinCount));
+        ui::SetText(coinCountText, std::to_string(data ? CounterValue(data->coinCount, gm->_totalCoinCount)
+                                                       : gm->_totalCoinCount));
     }
     ui::Trigger(coinCountTextAnim, "Scale");
     ui::Trigger(coinCountIconAnim, "Scale");
@@ -460,7 +464,11 @@ void UIManager::UpdateCoinCountText() {
 
 void UIManager::UpdateGemCountText() {
     calls.emplace_back("UpdateGemCountText");
-    if (_gameManager.get()) ui::SetText(gemCountText, std::to_string(LevelGems()));
+    if (GameManager* gm = _gameManager.get()) {
+        const GameDatas* data = Data();
+        ui::SetText(gemCountText,
+                    std::to_string(data ? CounterValue(data->gemCount, gm->_totalGemCount) : LevelGems()));
+    }
     ui::Trigger(gemCountTextAnim, "Scale");
     ui::Trigger(gemCountIconAnim, "Scale");
 }

@@ -234,6 +234,7 @@ private:
     // level has ended, what it has put into the save, so that a failed level's pickups, which
     // the save never gets, are not shown as won.
     int LevelGems() const;
+    int CounterValue(int balance, int running) const;
     // The panels open as new at each level end: their own values, their offers back.
     void ResetLevelEndPanels();
     // The failed level's rewards land in the wallet and read as a reward on its panel.

@@ -105,7 +105,8 @@ TEST_F(HudShown, CountersAndBarsShowTheLevelsTallies) {
     gm->UpdateGemCount();
     EXPECT_EQ(Text(hud->coinCountText), std::to_string(Data().coinCount + 7))
         << "the wallet and the level's coins";
-    EXPECT_EQ(Text(hud->gemCountText), "2");
+    EXPECT_EQ(Text(hud->gemCountText), std::to_string(Data().gemCount + 2))
+        << "the balance and the level's gems";
     hud->ChangeCharacterHealthBar(0.6f);
     hud->ChangeOpponentHealthBar(0.2f);
     EXPECT_FLOAT_EQ(hud->characterHealthBarImage->fillAmount(), 0.6f);

@@ -85,7 +85,7 @@ TEST_F(LevelEnd, AGemOfferMultipliesTheLevelsGemsOnce) {
     EXPECT_EQ(Text(hud->levelCompletedGemCountText), "+20");
     EXPECT_EQ(Data().gemCount, gems + 20);
     EXPECT_EQ(gm->_totalGemCount, 30);
-    EXPECT_EQ(Text(hud->gemCountText), "30");
+    EXPECT_EQ(Text(hud->gemCountText), std::to_string(gems + 20)) << "the balance, the bonus in it";
     hud->DoubleOfferEarned();
     EXPECT_EQ(Data().gemCount, gems + 20) << "one grant a level end";
 }
@@ -142,7 +142,7 @@ TEST_F(LevelEnd, AGameOverOpensItsPanelAfterOnePointFourSecondsAndStoresNothing)
     EXPECT_EQ(gm->_totalGemCount, 4);
     // The save gets none of them until a claim: the panel and the HUD do not call them won.
     EXPECT_EQ(Text(hud->levelFailedGemCount), "0");
-    EXPECT_EQ(Text(hud->gemCountText), "0");
+    EXPECT_EQ(Text(hud->gemCountText), std::to_string(gems));
     tw.StepSeconds(1.35);
     EXPECT_FALSE(Shown(hud->gameOverAnimator));
     tw.StepSeconds(0.1);
@@ -176,7 +176,7 @@ TEST_F(LevelEnd, ClaimsAddTheFailedRewardsOnceOrTwice) {
         EXPECT_EQ(Data().gemCount, gems + c.gems);
         EXPECT_EQ(Text(hud->levelCompletedGameOverCoinCountText), c.coinText);
         EXPECT_EQ(Text(hud->levelCompletedGameOverGemCountText), c.gemText);
-        EXPECT_EQ(Text(hud->gemCountText), c.gemsShown) << "what the claim put into the save";
+        EXPECT_EQ(Text(hud->gemCountText), std::to_string(gems + c.gems)) << "the balance, the claim in it";
         EXPECT_EQ(Text(hud->levelFailedGemCount), c.gemsShown);
         EXPECT_FALSE(Shown(hud->claimOfferGOGameOver));
         EXPECT_FALSE(Shown(hud->x2OfferGOGameOver));
