@@ -1,0 +1,161 @@
+#include "engine/audio/OggCodec.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <memory>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include "engine/audio/SoundFile.h"
+
+namespace engine {
+
+namespace {
+constexpr size_t kPageHeader = 27;
+constexpr unsigned kEndOfStream = 4;
+// Decoded floats per byte of the file to set aside at first: music at a moderate quality decodes
+// to about six, so this covers it without trusting a length a damaged stream could claim.
+constexpr size_t kReservePerByte = 16;
+
+constexpr size_t kIdentification = 30;
+
+// What the pages say before any audio is decoded: the stream's shape from its identification
+// header, and how many frames it holds from the last granule position.
+struct Pages {
+    int64_t channels = 0;
+    int64_t sampleRate = 0;
+    uint64_t frames = 0;
+};
+
+std::optional<Pages> WalkPages(std::string_view b, std::string& error) {
+    auto fail = [&](std::string why) {
+        error = std::move(why);
+        return std::nullopt;
+    };
+    Pages pages;
+    uint32_t serial = 0;
+    bool ended = false;
+    for (size_t at = 0, index = 0; at < b.size(); ++index) {
+        auto where = [&] { return "page " + std::to_string(index) + " (byte " + std::to_string(at) + ")"; };
+        if (ended) return fail("it goes on past its last page, at " + where() + "; a clip is one stream");
+        if (b.size() - at < kPageHeader || b.substr(at, 4) != "OggS")
+            return fail("it is damaged or cut short: no Ogg page at " + where());
+        const auto flags = static_cast<unsigned char>(b[at + 5]);
+        const size_t segments = static_cast<unsigned char>(b[at + 26]);
+        if (b.size() - at < kPageHeader + segments) return fail("it is cut short inside " + where());
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(b[at + kPageHeader + i]);
+        const size_t size = kPageHeader + segments + body;
+        if (b.size() - at < size) return fail("it is cut short inside " + where());
+        const std::string_view page = b.substr(at, size);
+        if (OggCodec::PageChecksum(page) != SoundFile::ReadU32(page, 22))
+            return fail("it is damaged: " + where() + " fails its checksum");
+        if (index == 0) {
+            const std::string_view packet = page.substr(kPageHeader + segments);
+            if (packet.size() < kIdentification || packet.substr(0, 7) != std::string_view("\x01vorbis", 7))
+                return fail("its Ogg stream is not Vorbis (an Opus or other Ogg stream?)");
+            pages.channels = static_cast<unsigned char>(packet[11]);
+            pages.sampleRate = SoundFile::ReadU32(packet, 12);
+            serial = SoundFile::ReadU32(page, 14);
+        } else if (SoundFile::ReadU32(page, 14) != serial)
+            return fail("it holds more than one Ogg stream (" + where() + "); a clip is one stream");
+        const uint64_t granule = static_cast<uint64_t>(SoundFile::ReadU32(page, 6)) |
+                                 static_cast<uint64_t>(SoundFile::ReadU32(page, 10)) << 32;
+        // A page where no packet ends says -1: it does not move the length on.
+        if (granule != UINT64_MAX) pages.frames = granule;
+        ended = flags & kEndOfStream;
+        at += size;
+    }
+    if (!ended) return fail("it is cut short: its last page is not marked as the stream's end");
+    return pages;
+}
+
+std::string StbReason(int code) {
+    switch (code) {
+    case VORBIS_outofmem:
+        return "there is not enough memory to decode it";
+    case VORBIS_feature_not_supported:
+        return "it uses Vorbis floor type 0, which no current encoder writes";
+    case VORBIS_too_many_channels:
+        return "it has too many channels; a clip is mono or stereo";
+    case VORBIS_unexpected_eof:
+        return "it is cut short inside its headers";
+    case VORBIS_ogg_skeleton_not_supported:
+        return "it begins with an Ogg Skeleton stream; a clip is one Vorbis stream";
+    default:
+        return "its Vorbis stream is damaged (decoder error " + std::to_string(code) + ")";
+    }
+}
+} // namespace
+
+// CRC-32 with polynomial 0x04C11DB7, most significant bit first.
+uint32_t OggCodec::PageChecksum(std::string_view page) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i << 24;
+            for (int k = 0; k < 8; ++k) r = r & 0x80000000u ? r << 1 ^ 0x04C11DB7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    uint32_t crc = 0;
+    for (size_t i = 0; i < page.size(); ++i) {
+        // The checksum's own four bytes count as zeros.
+        const auto byte = i >= 22 && i < 26 ? 0u : static_cast<unsigned char>(page[i]);
+        crc = crc << 8 ^ table[(crc >> 24 ^ byte) & 0xFF];
+    }
+    return crc;
+}
+
+bool OggCodec::Recognises(std::string_view b) {
+    return b.size() >= 4 && b.substr(0, 4) == "OggS";
+}
+
+std::optional<PcmBuffer> OggCodec::Decode(std::string_view b, std::string& error) {
+    auto fail = [&](std::string why) {
+        error = std::move(why);
+        return std::nullopt;
+    };
+    if (!Recognises(b)) return fail("not an Ogg file (no OggS page)");
+    if (b.size() > static_cast<size_t>(INT_MAX)) return fail("it is larger than 2 GB");
+    std::optional<Pages> pages = WalkPages(b, error);
+    if (!pages || SoundFile::RefuseFormat(pages->channels, pages->sampleRate, error) ||
+        SoundFile::RefuseLength(pages->frames, pages->sampleRate, error))
+        return std::nullopt;
+
+    int code = 0;
+    std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> vorbis(
+        stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size()),
+                               &code, nullptr),
+        stb_vorbis_close);
+    if (!vorbis) return fail(StbReason(code));
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    if (info.channels != pages->channels || info.sample_rate != pages->sampleRate)
+        return fail("its Vorbis stream is damaged: the decoder reads another shape than its header gives");
+
+    PcmBuffer pcm;
+    pcm.sampleRate = static_cast<int>(info.sample_rate);
+    pcm.channels = info.channels;
+    const size_t wanted = static_cast<size_t>(pages->frames) * static_cast<size_t>(info.channels);
+    pcm.samples.reserve(std::min(wanted, b.size() * kReservePerByte));
+    // The decoder trims the last packet to the last granule position; the stream is cut there
+    // too, should a damaged one decode past it.
+    for (;;) {
+        float** channels = nullptr;
+        const int frames = stb_vorbis_get_frame_float(vorbis.get(), nullptr, &channels);
+        if (frames <= 0) break;
+        for (int f = 0; f < frames && pcm.samples.size() < wanted; ++f)
+            for (int c = 0; c < info.channels; ++c) pcm.samples.push_back(PcmBuffer::Clamp(channels[c][f]));
+        if (pcm.samples.size() >= wanted) break;
+    }
+    if (pcm.samples.size() < wanted)
+        return fail("its Vorbis stream is damaged: it decodes to " + std::to_string(pcm.frames()) +
+                    " of the " + std::to_string(pages->frames) + " frames its last page gives");
+    return pcm;
+}
+
+} // namespace engine
