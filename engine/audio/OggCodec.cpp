@@ -144,13 +144,17 @@ std::optional<PcmBuffer> OggCodec::Decode(std::string_view b, std::string& error
     pcm.samples.reserve(std::min(wanted, b.size() * kReservePerByte));
     // The decoder trims the last packet to the last granule position; the stream is cut there
     // too, should a damaged one decode past it.
-    for (;;) {
+    const auto count = static_cast<size_t>(info.channels);
+    while (pcm.samples.size() < wanted) {
         float** channels = nullptr;
-        const int frames = stb_vorbis_get_frame_float(vorbis.get(), nullptr, &channels);
-        if (frames <= 0) break;
-        for (int f = 0; f < frames && pcm.samples.size() < wanted; ++f)
-            for (int c = 0; c < info.channels; ++c) pcm.samples.push_back(PcmBuffer::Clamp(channels[c][f]));
-        if (pcm.samples.size() >= wanted) break;
+        const int got = stb_vorbis_get_frame_float(vorbis.get(), nullptr, &channels);
+        if (got <= 0) break;
+        const size_t frames = std::min(static_cast<size_t>(got), (wanted - pcm.samples.size()) / count);
+        const size_t at = pcm.samples.size();
+        pcm.samples.resize(at + frames * count);
+        float* out = pcm.samples.data() + at;
+        for (size_t f = 0; f < frames; ++f)
+            for (size_t c = 0; c < count; ++c) *out++ = PcmBuffer::Clamp(channels[c][f]);
     }
     if (pcm.samples.size() < wanted)
         return fail("its Vorbis stream is damaged: it decodes to " + std::to_string(pcm.frames()) +
