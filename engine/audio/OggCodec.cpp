@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -19,7 +20,10 @@ constexpr unsigned kEndOfStream = 4;
 // Decoded floats per byte of the file to set aside at first: music at a moderate quality decodes
 // to about six, so this covers it without trusting a length a damaged stream could claim.
 constexpr size_t kReservePerByte = 16;
-
+// The decoder's memory: its codebooks and a frame's work, about 200 KB for a stereo music track.
+constexpr size_t kFirstArena = 256 * 1024;
+constexpr size_t kLastArena = 16 * 1024 * 1024;
+// The identification header: "\x01vorbis", the version, the channels, the rate and more.
 constexpr size_t kIdentification = 30;
 
 // What the pages say before any audio is decoded: the stream's shape from its identification
@@ -76,15 +80,11 @@ std::optional<Pages> WalkPages(std::string_view b, std::string& error) {
 std::string StbReason(int code) {
     switch (code) {
     case VORBIS_outofmem:
-        return "there is not enough memory to decode it";
+        return "its setup needs more than " + std::to_string(kLastArena >> 20) + " MiB of decoder memory";
     case VORBIS_feature_not_supported:
         return "it uses Vorbis floor type 0, which no current encoder writes";
-    case VORBIS_too_many_channels:
-        return "it has too many channels; a clip is mono or stereo";
     case VORBIS_unexpected_eof:
         return "it is cut short inside its headers";
-    case VORBIS_ogg_skeleton_not_supported:
-        return "it begins with an Ogg Skeleton stream; a clip is one Vorbis stream";
     default:
         return "its Vorbis stream is damaged (decoder error " + std::to_string(code) + ")";
     }
@@ -127,11 +127,19 @@ std::optional<PcmBuffer> OggCodec::Decode(std::string_view b, std::string& error
         SoundFile::RefuseLength(pages->frames, pages->sampleRate, error))
         return std::nullopt;
 
+    // The decoder takes all its memory from this arena, grown until its setup fits: a stream
+    // whose setup header does not parse gives up without leaving allocations behind, and one
+    // that asks for more than a clip ever needs is refused instead of handed the memory.
+    std::vector<char> arena(kFirstArena);
     int code = 0;
-    std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> vorbis(
-        stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size()),
-                               &code, nullptr),
-        stb_vorbis_close);
+    std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> vorbis(nullptr, stb_vorbis_close);
+    for (;;) {
+        const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+        vorbis.reset(stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(b.data()),
+                                            static_cast<int>(b.size()), &code, &alloc));
+        if (vorbis || code != VORBIS_outofmem || arena.size() >= kLastArena) break;
+        arena.resize(arena.size() * 2);
+    }
     if (!vorbis) return fail(StbReason(code));
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
     if (info.channels != pages->channels || info.sample_rate != pages->sampleRate)

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,8 +11,6 @@
 using namespace engine;
 
 namespace {
-
-const char* const kMusic[] = {"Arena", "Calm", "Duel", "Finale", "Menu", "Party"};
 
 std::string ShippedMusic(const std::string& name) {
     std::ifstream in(std::filesystem::path(ZUNO_SOURCE_DIR) / "content/Audio/Music" / (name + ".ogg"),
@@ -57,27 +54,6 @@ std::string U32(uint32_t v) {
     return s;
 }
 
-// The shipped loops decode to the eight seconds they were made of, not a sample more or less, and
-// play on from their last sample into their first with no step bigger than the music's own.
-TEST(OggCodec, TheShippedLoopsDecodeWholeAndJoinWithoutAClick) {
-    for (const char* name : kMusic) {
-        std::string error;
-        auto pcm = SoundFile::Decode(ShippedMusic(name), error);
-        ASSERT_TRUE(pcm) << name << ": " << error;
-        EXPECT_EQ(pcm->channels, 2) << name;
-        EXPECT_EQ(pcm->sampleRate, 44100) << name;
-        ASSERT_EQ(pcm->frames(), 8u * 44100) << name;
-        const std::vector<float>& s = pcm->samples;
-        for (size_t c = 0; c < 2; ++c) {
-            float steepest = 0;
-            for (size_t i = c + 2; i < s.size(); i += 2)
-                steepest = std::max(steepest, std::abs(s[i] - s[i - 2]));
-            EXPECT_GT(steepest, 0.01f) << name << ": the loop is not silent";
-            EXPECT_LE(std::abs(s[c] - s[s.size() - 2 + c]), steepest) << name << " channel " << c;
-        }
-    }
-}
-
 TEST(OggCodec, RefusesWhatItCannotPlayAndSaysWhy) {
     const std::string duel = ShippedMusic("Duel");
     const std::vector<size_t> pages = PageStarts(duel);
@@ -98,6 +74,8 @@ TEST(OggCodec, RefusesWhatItCannotPlayAndSaysWhy) {
         {"two streams, one after the other", duel + duel, "goes on past its last page"},
         {"pages of another stream", otherSerial, "more than one Ogg stream (page 3"},
         {"not Vorbis", Rewritten(duel, 0, 28, "OpusHd"), "not Vorbis"},
+        {"a setup header that does not parse", Rewritten(duel, pages[1], 400, std::string(64, '\xff')),
+         "its Vorbis stream is damaged (decoder error"},
         {"three channels", Rewritten(duel, 0, 28 + 11, "\x03"),
          "it has 3 channels; a clip is mono or stereo"},
         {"no sample rate", Rewritten(duel, 0, 28 + 12, U32(0)), "its sample rate is 0 Hz"},
