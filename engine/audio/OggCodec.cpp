@@ -32,7 +32,32 @@ struct Pages {
     int64_t channels = 0;
     int64_t sampleRate = 0;
     uint64_t frames = 0;
+    std::string comments; // the second packet, whole
 };
+
+// Whether the comment header's lengths all fit inside it. The decoder trusts them, and a length
+// near 2^32 would have it write far outside the memory it took.
+bool CommentsFit(std::string_view packet) {
+    size_t at = 7;
+    auto length = [&](size_t& out) {
+        if (packet.size() - at < 4) return false;
+        out = SoundFile::ReadU32(packet, at);
+        at += 4;
+        return true;
+    };
+    size_t vendor = 0, count = 0;
+    if (packet.size() < at || packet.substr(0, 7) != std::string_view("\x03vorbis", 7) || !length(vendor) ||
+        packet.size() - at < vendor)
+        return false;
+    at += vendor;
+    if (!length(count)) return false;
+    for (size_t i = 0; i < count; ++i) {
+        size_t comment = 0;
+        if (!length(comment) || packet.size() - at < comment) return false;
+        at += comment;
+    }
+    return true;
+}
 
 std::optional<Pages> WalkPages(std::string_view b, std::string& error) {
     auto fail = [&](std::string why) {
@@ -42,6 +67,7 @@ std::optional<Pages> WalkPages(std::string_view b, std::string& error) {
     Pages pages;
     uint32_t serial = 0;
     bool ended = false;
+    size_t packet = 0; // the one the next segment belongs to
     for (size_t at = 0, index = 0; at < b.size(); ++index) {
         auto where = [&] { return "page " + std::to_string(index) + " (byte " + std::to_string(at) + ")"; };
         if (ended) return fail("it goes on past its last page, at " + where() + "; a clip is one stream");
@@ -55,6 +81,13 @@ std::optional<Pages> WalkPages(std::string_view b, std::string& error) {
         const size_t size = kPageHeader + segments + body;
         if (b.size() - at < size) return fail("it is cut short inside " + where());
         const std::string_view page = b.substr(at, size);
+        // A packet ends at the first segment shorter than 255 bytes.
+        for (size_t i = 0, from = kPageHeader + segments; i < segments && packet <= 1; ++i) {
+            const size_t lace = static_cast<unsigned char>(page[kPageHeader + i]);
+            if (packet == 1) pages.comments.append(page.substr(from, lace));
+            from += lace;
+            packet += lace < 255;
+        }
         if (OggCodec::PageChecksum(page) != SoundFile::ReadU32(page, 22))
             return fail("it is damaged: " + where() + " fails its checksum");
         if (index == 0) {
@@ -74,6 +107,7 @@ std::optional<Pages> WalkPages(std::string_view b, std::string& error) {
         at += size;
     }
     if (!ended) return fail("it is cut short: its last page is not marked as the stream's end");
+    if (packet < 2 || !CommentsFit(pages.comments)) return fail("its Vorbis comment header is damaged");
     return pages;
 }
 

@@ -60,6 +60,8 @@ TEST(OggCodec, RefusesWhatItCannotPlayAndSaysWhy) {
     ASSERT_GT(pages.size(), 4u);
     const size_t last = pages.back();
     std::string otherSerial = Rewritten(duel, pages[3], 14, U32(12345));
+    // The comment header begins page 1: "\x03vorbis", then the vendor string's length.
+    const size_t vendorLength = 27 + static_cast<unsigned char>(duel[pages[1] + 26]) + 7;
     std::string damaged = duel;
     damaged[pages[pages.size() / 2] + 200] ^= 0x40;
     struct Case {
@@ -74,6 +76,8 @@ TEST(OggCodec, RefusesWhatItCannotPlayAndSaysWhy) {
         {"two streams, one after the other", duel + duel, "goes on past its last page"},
         {"pages of another stream", otherSerial, "more than one Ogg stream (page 3"},
         {"not Vorbis", Rewritten(duel, 0, 28, "OpusHd"), "not Vorbis"},
+        {"a comment longer than its header", Rewritten(duel, pages[1], vendorLength, U32(0xFFFFFFFF)),
+         "its Vorbis comment header is damaged"},
         {"a setup header that does not parse", Rewritten(duel, pages[1], 400, std::string(64, '\xff')),
          "its Vorbis stream is damaged (decoder error"},
         {"three channels", Rewritten(duel, 0, 28 + 11, "\x03"),
