@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/audio/WavCodec.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/core/NumberText.h"
 #include "engine/reflect/ReadContext.h"
 
@@ -42,7 +42,7 @@ void AudioClip::AfterLoad(ReadContext& ctx) {
         ctx.Warning("the sound file " + error);
         return;
     }
-    std::optional<PcmBuffer> decoded = WavCodec::Decode(bytes, error);
+    std::optional<PcmBuffer> decoded = SoundFile::Decode(bytes, error);
     if (!decoded) {
         ctx.Warning("the sound file '" + file + "' cannot be read: " + error);
         return;

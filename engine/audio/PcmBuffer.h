@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -13,6 +15,9 @@ struct PcmBuffer {
 
     size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
     double seconds() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0; }
+
+    // A decoded or mixed sample as a buffer holds it: within -1..1, and silence for NaN.
+    static float Clamp(float s) { return std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f; }
 };
 
 } // namespace engine

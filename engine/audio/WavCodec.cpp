@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/NumberText.h"
+#include "engine/audio/SoundFile.h"
 
 namespace engine {
 
@@ -12,11 +12,6 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
-
-uint32_t ReadU32(std::string_view b, size_t at) {
-    auto u = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])); };
-    return u(0) | u(1) << 8 | u(2) << 16 | u(3) << 24;
-}
 
 uint16_t ReadU16(std::string_view b, size_t at) {
     auto u = [&](size_t i) { return static_cast<uint16_t>(static_cast<unsigned char>(b[at + i])); };
@@ -39,7 +34,7 @@ float SampleAt(const unsigned char* p, int bits, bool isFloat) {
         uint32_t u = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                      static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
         std::memcpy(&f, &u, sizeof f);
-        return std::isfinite(f) ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
+        return PcmBuffer::Clamp(f);
     }
     switch (bits) {
     case 8:
@@ -62,13 +57,16 @@ float SampleAt(const unsigned char* p, int bits, bool isFloat) {
 }
 } // namespace
 
+bool WavCodec::Recognises(std::string_view b) {
+    return b.size() >= 12 && b.substr(0, 4) == "RIFF" && b.substr(8, 4) == "WAVE";
+}
+
 std::optional<PcmBuffer> WavCodec::Decode(std::string_view b, std::string& error) {
     auto fail = [&](std::string why) {
         error = std::move(why);
         return std::nullopt;
     };
-    if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE")
-        return fail("not a WAV file (no RIFF WAVE header)");
+    if (!Recognises(b)) return fail("not a WAV file (no RIFF WAVE header)");
     bool haveFormat = false;
     uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
     uint32_t rate = 0;
@@ -78,14 +76,14 @@ std::optional<PcmBuffer> WavCodec::Decode(std::string_view b, std::string& error
     // the whole frames it has.
     for (size_t at = 12; at + 8 <= b.size();) {
         std::string_view id = b.substr(at, 4);
-        uint64_t size = ReadU32(b, at + 4);
+        uint64_t size = SoundFile::ReadU32(b, at + 4);
         size_t body = at + 8;
         size_t have = static_cast<size_t>(std::min<uint64_t>(size, b.size() - body));
         if (id == "fmt ") {
             if (have < 16) return fail("its format chunk is cut short");
             format = ReadU16(b, body);
             channels = ReadU16(b, body + 2);
-            rate = ReadU32(b, body + 4);
+            rate = SoundFile::ReadU32(b, body + 4);
             blockAlign = ReadU16(b, body + 12);
             bits = ReadU16(b, body + 14);
             if (format == kFormatExtensible) {
@@ -108,20 +106,13 @@ std::optional<PcmBuffer> WavCodec::Decode(std::string_view b, std::string& error
     if (isFloat ? bits != 32 : (bits != 8 && bits != 16 && bits != 24 && bits != 32))
         return fail("its samples have " + std::to_string(bits) +
                     " bits; a clip has 8, 16, 24 or 32 (float: 32)");
-    if (channels < 1 || channels > kMaxChannels)
-        return fail("it has " + std::to_string(channels) + " channels; a clip is mono or stereo");
-    if (rate < 1 || rate > static_cast<uint32_t>(kMaxSampleRate))
-        return fail("its sample rate is " + std::to_string(rate) + " Hz; a clip has 1 to " +
-                    std::to_string(kMaxSampleRate));
+    if (SoundFile::RefuseFormat(channels, rate, error)) return std::nullopt;
     const size_t bytesPerSample = bits / 8u;
     if (blockAlign != bytesPerSample * channels)
         return fail("its block size " + std::to_string(blockAlign) + " does not match " +
                     std::to_string(channels) + " channels of " + std::to_string(bits) + " bits");
     const size_t count = data.size() / blockAlign * channels;
-    const double seconds = static_cast<double>(data.size() / blockAlign) / rate;
-    if (seconds > kMaxSeconds)
-        return fail("it lasts " + NumberText(seconds / 60, 3) + " minutes (" + NumberText(seconds) +
-                    " s); a clip lasts at most " + NumberText(kMaxSeconds / 60) + " minutes");
+    if (SoundFile::RefuseLength(data.size() / blockAlign, rate, error)) return std::nullopt;
     PcmBuffer pcm;
     pcm.sampleRate = static_cast<int>(rate);
     pcm.channels = channels;
@@ -150,7 +141,7 @@ std::string WavCodec::Header16(int sampleRate, int channels, uint32_t dataBytes)
 void WavCodec::AppendPcm16(const float* samples, size_t count, std::string& out) {
     out.reserve(out.size() + 2 * count);
     for (size_t i = 0; i < count; ++i) {
-        float s = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
+        const float s = PcmBuffer::Clamp(samples[i]);
         PutU16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.0f))));
     }
 }

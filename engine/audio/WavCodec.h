@@ -13,18 +13,14 @@ namespace engine {
 // extensible header that some tools write.
 class WavCodec {
 public:
-    // Null with the reason when the bytes are not such a file.
+    // Whether the bytes begin as such a file does.
+    static bool Recognises(std::string_view bytes);
+    // Null with the reason when the bytes are not such a file, or not one a clip can be.
     static std::optional<PcmBuffer> Decode(std::string_view bytes, std::string& error);
     // The 44-byte header of a 16-bit PCM file holding dataBytes of samples.
     static std::string Header16(int sampleRate, int channels, uint32_t dataBytes);
     // Clamped to -1..1 and rounded to 16 bits, little-endian.
     static void AppendPcm16(const float* samples, size_t count, std::string& out);
-
-    static constexpr int kMaxChannels = 2;
-    static constexpr int kMaxSampleRate = 384000;
-    // A clip longer than this is refused from its header, before a sample is decoded: ten minutes
-    // is longer than any music track or voice line a phone game ships.
-    static constexpr double kMaxSeconds = 600;
 };
 
 } // namespace engine

@@ -30,7 +30,7 @@ TEST(Cli, AudioOutRecordsTheDuelAsItSoundsAndSilenceBeforeAnySound) {
     ASSERT_EQ(heard.status, 0) << heard.out;
     EXPECT_EQ(heard.out, Cli(play + SaveWith(dir.path() / "b", noMusic).string()).out)
         << "the sound leaves the game alone";
-    engine::PcmBuffer duel = ReadWav(wav);
+    engine::PcmBuffer duel = ReadSound(wav);
     EXPECT_EQ(duel.sampleRate, 44100);
     EXPECT_EQ(duel.channels, 2);
     EXPECT_EQ(duel.frames(), 181u * 735) << "every frame's share, up to one frame past the last";
@@ -52,7 +52,7 @@ TEST(Cli, AudioOutRecordsTheDuelAsItSoundsAndSilenceBeforeAnySound) {
 
     // With the music on (a first run), the stage music joins half a second in.
     ASSERT_EQ(Cli(play + (dir.path() / "d").string() + " --audio-out " + wav).status, 0);
-    engine::PcmBuffer withMusic = ReadWav(wav);
+    engine::PcmBuffer withMusic = ReadSound(wav);
     ASSERT_EQ(withMusic.samples.size(), duel.samples.size());
     size_t differ = 0;
     while (differ < duel.samples.size() && duel.samples[differ] == withMusic.samples[differ]) ++differ;
@@ -63,24 +63,35 @@ TEST(Cli, AudioOutRecordsTheDuelAsItSoundsAndSilenceBeforeAnySound) {
     const fs::path quiet =
         SaveWith(dir.path() / "quiet", R"({"levelInd": 1, "soundOn": false, "music": false})");
     ASSERT_EQ(Cli(play + quiet.string() + " --audio-out " + wav).status, 0);
-    engine::PcmBuffer silent = ReadWav(wav);
+    engine::PcmBuffer silent = ReadSound(wav);
     EXPECT_EQ(silent.frames(), duel.frames());
     EXPECT_EQ(FirstSound(silent), -1) << "sound and music off in the save: nothing is heard";
 }
 
 // The music loops as the player hears them: stereo at the mixer's rate, eight to sixteen seconds,
-// and never a gap, not even across the seam where the loop starts over.
+// and never a gap or a click, not even across the seam where the loop starts over.
 TEST(Cli, TheShippedMusicLoopsAreStereoAndNeverFallSilent) {
     const fs::path folder = fs::path(kContent) / "Audio" / "Music";
     size_t loops = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().filename().string());
-        engine::PcmBuffer music = ReadWav(entry.path());
+        engine::PcmBuffer music = ReadSound(entry.path());
         ++loops;
         EXPECT_EQ(music.sampleRate, 44100);
         ASSERT_EQ(music.channels, 2);
         EXPECT_GE(music.seconds(), 8);
         EXPECT_LE(music.seconds(), 16);
+        // Whole bars of 120 beats a minute, not a sample more or less: a decoder that added or
+        // lost samples at either end would put the beat off at every seam.
+        EXPECT_EQ(music.frames() % (2 * 44100), 0u) << music.frames() << " frames";
+        // From the last sample into the first no step is bigger than the music's own: no click.
+        const std::vector<float>& s = music.samples;
+        for (size_t c = 0; c < 2; ++c) {
+            float steepest = 0;
+            for (size_t i = c + 2; i < s.size(); i += 2)
+                steepest = std::max(steepest, std::abs(s[i] - s[i - 2]));
+            EXPECT_LE(std::abs(s[c] - s[s.size() - 2 + c]), steepest) << "channel " << c;
+        }
         // A gap is 20 ms in which neither channel rises above -40 dB.
         const size_t window = static_cast<size_t>(music.sampleRate / 50), frames = music.frames();
         const float quiet = 0.01f;
@@ -147,7 +158,7 @@ TEST(Cli, TheSplashTheMenuTheRangeAndTheArenaAreHeardWhereThePlayerActs) {
             at = r.out.find(line, at);
             ASSERT_NE(at, std::string::npos) << line << " (in this order) in\n" << r.out;
         }
-        const double first = FirstSound(ReadWav(wav), c.from);
+        const double first = FirstSound(ReadSound(wav), c.from);
         EXPECT_GE(first, c.at) << "silence until the player acts";
         EXPECT_LT(first, c.by) << "the action is heard";
     }
@@ -166,7 +177,7 @@ TEST(Cli, AWonLevelsFinishStaysBelowFullScale) {
         ASSERT_EQ(r.status, 0) << r.out;
         ExpectInOrder(r.out, {"plays LevelEnd", "autoplay: the level is completed"});
         float peak = 0;
-        for (float sample : ReadWav(wav).samples) peak = std::max(peak, std::abs(sample));
+        for (float sample : ReadSound(wav).samples) peak = std::max(peak, std::abs(sample));
         EXPECT_GT(peak, 0.1f) << "the finish is heard";
         EXPECT_LT(peak, 0.9f) << "at least 1 dB below clipping";
     }

@@ -66,7 +66,7 @@ TEST(Cli, CheckReportsEveryMalformedFileWithItsOwnError) {
         {"Config/Silent.json", R"({"type": "AudioClip", "fields": {"file": "Audio/Gone.wav"}})",
          "Config/Silent.json at /fields/file: the sound file 'Audio/Gone.wav': no such file"},
         {"Config/Noise.json", R"({"type": "AudioClip", "fields": {"file": "Audio/Notes.wav"}})",
-         "Config/Noise.json at /fields/file: the sound file 'Audio/Notes.wav' cannot be read: not a WAV "
+         "Config/Noise.json at /fields/file: the sound file 'Audio/Notes.wav' cannot be read: neither a WAV "
          "file"},
     };
     for (const auto& b : bad) dir.Write(b.file, b.text);

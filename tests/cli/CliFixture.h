@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/audio/WavCodec.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/testing/StoreFiles.h"
 #include "engine/testing/TestWorld.h"
@@ -158,12 +158,12 @@ inline std::string StateHashOf(const std::string& out) {
     return at == std::string::npos ? std::string() : out.substr(at + 11, 16);
 }
 
-// A WAV file the run wrote, decoded.
-engine::PcmBuffer ReadWav(const fs::path& file) {
+// A sound file decoded: a WAV the run wrote, or a shipped clip.
+engine::PcmBuffer ReadSound(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
-    auto pcm = engine::WavCodec::Decode(bytes, error);
+    auto pcm = engine::SoundFile::Decode(bytes, error);
     EXPECT_TRUE(pcm) << file << ": " << error;
     return pcm ? *pcm : engine::PcmBuffer{};
 }

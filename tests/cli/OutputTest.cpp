@@ -84,7 +84,7 @@ TEST(Cli, AnOutputThroughALinkWritesTheFileTheLinkLeadsTo) {
             engine::InputScript::Parse(std::string(std::istreambuf_iterator<char>(file), {}), rec, errors);
         ASSERT_TRUE(script) << "the recording is in the file the link leads to";
         EXPECT_EQ(script->steps.size(), 30u);
-        EXPECT_EQ(ReadWav(dir.path() / "old.wav").frames(), 31u * 735);
+        EXPECT_EQ(ReadSound(dir.path() / "old.wav").frames(), 31u * 735);
     }
     EXPECT_FALSE(fs::exists(dir.path() / "data/prefs.db-journal"));
 }

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavCodec.h"
 #include "engine/content/Resources.h"
@@ -185,6 +189,28 @@ TEST_F(ClipFiles, TheLengthComesFromTheFileAndTheTypedOneOnlyStandsInWithout) {
     EXPECT_EQ(tw.log().Count(LogLevel::Warning), 0);
 }
 
+// A clip is read as what its bytes are, whatever its file's name ends with.
+TEST_F(ClipFiles, TheKindOfFileComesFromItsBytesNotItsName) {
+    std::ifstream in(std::filesystem::path(ZUNO_SOURCE_DIR) / "content/Audio/Music/Menu.ogg",
+                     std::ios::binary);
+    std::stringstream ogg;
+    ogg << in.rdbuf();
+    tw.dir().Write("content/Audio/Loop.wav", ogg.str());
+    tw.dir().Write("content/Audio/Half.ogg", Wav(1, 1, 8000, 16, std::string(8000, '\0')));
+    struct Case {
+        const char* file;
+        float length;
+        int channels;
+    } cases[] = {{"Audio/Loop.wav", 8, 2}, {"Audio/Half.ogg", 0.5f, 1}};
+    for (const Case& c : cases) {
+        auto clip = Load(std::string(R"({"file": ")") + c.file + "\"}");
+        ASSERT_TRUE(clip && clip->pcm) << c.file;
+        EXPECT_FLOAT_EQ(clip->length, c.length) << c.file;
+        EXPECT_EQ(clip->pcm->channels, c.channels) << c.file;
+    }
+    EXPECT_EQ(tw.log().Count(LogLevel::Warning), 0);
+}
+
 TEST_F(ClipFiles, AFileThatDoesNotReadLeavesASilentClipAndAWarningNamingIt) {
     tw.dir().Write("content/Audio/Text.wav", "just text");
     tw.dir().Write("content/Audio/Long.wav", Wav(1, 1, 1, 8, std::string(601, '\x80')));
@@ -195,7 +221,8 @@ TEST_F(ClipFiles, AFileThatDoesNotReadLeavesASilentClipAndAWarningNamingIt) {
     } cases[] = {
         {"Audio/Missing.wav",
          "Assets/Clip.json at /fields/file: the sound file 'Audio/Missing.wav': no such file"},
-        {"Audio/Text.wav", "the sound file 'Audio/Text.wav' cannot be read: not a WAV file"},
+        {"Audio/Text.wav", "the sound file 'Audio/Text.wav' cannot be read: neither a WAV file (no RIFF WAVE "
+                           "header) nor an Ogg Vorbis one"},
         {"Audio/Long.wav", "the sound file 'Audio/Long.wav' cannot be read: it lasts 10 minutes (601 s)"},
         {"Audio", "the sound file 'Audio': is a folder"},
         {"../outside.wav", "the sound file '../outside.wav' is refused"},
