@@ -129,9 +129,11 @@ std::shared_ptr<Asset> LoadAssetFor(const std::string& path, const TypeInfo& typ
         ctx.Error(err.empty() ? "cannot load the asset '" + path + "'" : err);
         return nullptr;
     }
-    const TypeInfo* actual = TypeRegistry::Find(typeid(*asset));
+    const Asset& loadedAsset = *asset;
+    const std::type_info& loaded = typeid(loadedAsset);
+    const TypeInfo* actual = TypeRegistry::Find(loaded);
     if (!actual || !actual->IsA(type)) {
-        ctx.Error("the asset '" + path + "' is a " + (actual ? actual->name : DemangledName(typeid(*asset))) +
+        ctx.Error("the asset '" + path + "' is a " + (actual ? actual->name : DemangledName(loaded)) +
                   ", expected a " + type.name);
         return nullptr;
     }

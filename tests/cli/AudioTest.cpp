@@ -4,7 +4,6 @@
 
 #include <fstream>
 
-#include "engine/audio/WavCodec.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/testing/StoreFiles.h"
 #include "tests/cli/CliFixture.h"
