@@ -13,8 +13,9 @@
 namespace {
 
 // From loading the level scene to the end of its first frame, where the level starts: the root
-// object, the 6-stage level, the gold-puff pool, the stage records and the first stage set-up.
-void BM_LevelStart_SixStages(benchmark::State& state) {
+// object, the third level of the order (one stage, its ring and the fighters), the gold-puff pool,
+// the stage record and the stage's set-up.
+void BM_LevelStart(benchmark::State& state) {
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     auto content = std::make_shared<engine::ContentDatabase>(std::string(ZUNO_SOURCE_DIR) + "/content");
@@ -36,11 +37,11 @@ void BM_LevelStart_SixStages(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    if (stages != 6) state.SkipWithError("the level did not start with 6 stages");
+    if (stages != 1) state.SkipWithError("the level did not start with its stage");
     state.counters["stages"] = static_cast<double>(stages);
     engine::Platform::Reset();
 }
-BENCHMARK(BM_LevelStart_SixStages)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelStart)->Unit(benchmark::kMicrosecond);
 
 // One frame of a duel in play: the first level with its ring of trigger volumes, the player
 // character's animator and body, the countdown and the HUD, the player waiting to choose.
