@@ -52,7 +52,8 @@ set(ZUNO_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set(ZUNO_WEB_LINK_OPTIONS
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sASYNCIFY "-sASYNCIFY_IMPORTS=['invoke_*']" -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sEXIT_RUNTIME=1
-    -sFORCE_FILESYSTEM=1 -lidbfs.js "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
+    -sFORCE_FILESYSTEM=1 -lidbfs.js "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ccall','lengthBytesUTF8','stringToUTF8']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc']"
     "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/sdl-library.js"
     "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${ZUNO_WEB_FONT}@${ZUNO_WEB_FONT}")

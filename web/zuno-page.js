@@ -88,22 +88,46 @@ var Module = {
     if (zuno.firstFrameMs === null) zuno.firstFrameMs = performance.now();
     zunoKeepSave();
   },
-  onExit: function (code) {
-    zunoKeepSave(function () {
-      zuno.exitCode = code;
+  // main is called here rather than by the runtime: as it waits for animation frames its first
+  // return is only a pause, and the promise of an async call is what sees its real end.
+  noInitialRun: true,
+  onRuntimeInitialized: function () {
+    const args = ["zuno"].concat(Module.arguments);
+    const argv = Module._malloc(4 * (args.length + 1));
+    args.forEach(function (arg, i) {
+      const size = Module.lengthBytesUTF8(arg) + 1;
+      const text = Module._malloc(size);
+      Module.stringToUTF8(arg, text, size);
+      Module.HEAP32[(argv >> 2) + i] = text;
     });
+    Module.HEAP32[(argv >> 2) + args.length] = 0;
+    Module.ccall("main", "number", ["number", "number"], [args.length, argv], { async: true }).then(
+      function (code) {
+        zunoKeepSave(function () {
+          zuno.exitCode = code;
+        });
+      },
+    );
   },
 };
 
 
-// Hidden, the page gets no animation frames: the frame loop is woken once so the game sees the
-// pause and writes its save, which then goes to IndexedDB.
+// Hidden, the page is the game losing the focus, as a phone's app going to the background: the game
+// pauses and writes its save. The page then gets no animation frames, so the frame loop is woken to
+// see it, and a timer takes the save to IndexedDB while the game waits paused.
+function zunoFocus(focused) {
+  window.dispatchEvent(new FocusEvent(focused ? "focus" : "blur"));
+  if (Module.zunoWake) Module.zunoWake();
+}
 document.addEventListener("visibilitychange", function () {
-  if (document.hidden && Module.zunoWake) Module.zunoWake();
+  zunoFocus(!document.hidden);
 });
 window.addEventListener("pagehide", function () {
-  if (Module.zunoWake) Module.zunoWake();
+  zunoFocus(false);
 });
+setInterval(function () {
+  if (Module.FS) zunoKeepSave();
+}, 250);
 
 // The browser's back button is the game's back key: one history entry stands in front of the
 // page, and going back from it sends Escape and puts it back.

@@ -39,6 +39,10 @@ export function serve(folder) {
 export class Browser {
   static async launch() {
     const profile = mkdtempSync(join(tmpdir(), "zuno-chromium-"));
+    // Headless draws off screen: a display in the environment (the native tests' Xvfb) is not its.
+    const env = { ...process.env };
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
     const proc = spawn(
       "chromium",
       [
@@ -58,7 +62,7 @@ export class Browser {
         "--window-size=540,960",
         "about:blank",
       ],
-      { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] },
+      { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"], env },
     );
     const browser = new Browser(proc, profile);
     await browser.send("Target.setDiscoverTargets", { discover: true });
@@ -73,6 +77,11 @@ export class Browser {
     this.listeners = [];
     this.stderr = "";
     proc.stderr.on("data", (d) => (this.stderr += d));
+    proc.on("exit", (code, signal) => {
+      for (const { reject } of this.pending.values())
+        reject(new Error(`chromium ended (${signal ?? code}):\n${this.stderr.slice(-2000)}`));
+      this.pending.clear();
+    });
     let buffer = "";
     proc.stdio[4].on("data", (chunk) => {
       buffer += chunk.toString("utf8");
@@ -109,6 +118,8 @@ export class Browser {
     const { targetId } = await this.send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId);
+    // A portrait phone at half size, as the native window opens.
+    await page.send("Emulation.setDeviceMetricsOverride", { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
     await page.send("Runtime.enable");
     await page.send("Page.enable");
     await page.navigate(url);
@@ -122,7 +133,8 @@ export class Browser {
       const exited = new Promise((r) => this.proc.once("exit", r));
       if (this.proc.exitCode === null) this.proc.kill("SIGKILL");
       await exited;
-      rmSync(this.profile, { recursive: true, force: true });
+      // Its helper processes may still be writing as it ends.
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     }
   }
 }
