@@ -62,7 +62,8 @@ export class Browser {
         "--window-size=540,960",
         "about:blank",
       ],
-      { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"], env },
+      // A process group of its own, so that its helper processes end with it.
+      { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"], env, detached: true },
     );
     const browser = new Browser(proc, profile);
     await browser.send("Target.setDiscoverTargets", { discover: true });
@@ -130,10 +131,13 @@ export class Browser {
     try {
       await Promise.race([this.send("Browser.close"), new Promise((r) => setTimeout(r, 3000))]);
     } finally {
-      const exited = new Promise((r) => this.proc.once("exit", r));
-      if (this.proc.exitCode === null) this.proc.kill("SIGKILL");
+      const exited = new Promise((r) => (this.proc.exitCode === null ? this.proc.once("exit", r) : r()));
+      try {
+        process.kill(-this.proc.pid, "SIGKILL");
+      } catch {
+        // The group has ended already.
+      }
       await exited;
-      // Its helper processes may still be writing as it ends.
       rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     }
   }
