@@ -104,9 +104,11 @@ emcc $FLAGS -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_NO_SYNC 
 emar rcs "$PREFIX/lib/libsqlite3.a" "$B/sqlite3/sqlite3.o"
 cp "$B/sqlite3/sqlite3.h" "${SRC[sqlite3]}/src/sqlite3ext.h" "$PREFIX/include/"
 
-# stb: the headers and one unit with their implementations, as Debian's libstb carries.
+# stb: the headers (stb_vorbis.c as stb_vorbis.h, the engine compiles the decoder itself) and one
+# unit with the others' implementations, as Debian's libstb carries.
 mkdir -p "$PREFIX/include/stb" "$B/stb"
 cp "${SRC[libstb]}"/stb_*.h "$PREFIX/include/stb/"
+cp "${SRC[libstb]}/stb_vorbis.c" "$PREFIX/include/stb/stb_vorbis.h"
 cat >"$B/stb/stb.c" <<'EOF'
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
