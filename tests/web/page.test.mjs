@@ -113,25 +113,45 @@ test("a frame of the duel is drawn with its HUD, as the native window draws it",
   assert.ok(difference(web, native) < 10, `frame differs by ${difference(web, native)}`);
 });
 
-// Where a button of the menu is, as fractions of the canvas (the menu lays out for a portrait screen).
-const MENU = { play: [0.5, 0.518], sound: [0.247, 0.748] };
+// Where the menu's buttons are, found by their look (the layout is content's to change): PLAY is
+// the flat green fill, RANGE the flat blue one, and the sound toggle the first flat grey button
+// on the left below RANGE. In pixels of the canvas's picture.
+function flatFill(p, kind, left = 0, right = p.width, top = 0, bottom = p.height) {
+  const counts = new Map();
+  for (let y = top; y < bottom; ++y)
+    for (let x = left; x < right; ++x) {
+      const i = (y * p.width + x) * 4, [r, g, b] = [p.data[i], p.data[i + 1], p.data[i + 2]];
+      if (kind(r, g, b)) counts.set((r << 16) | (g << 8) | b, (counts.get((r << 16) | (g << 8) | b) ?? 0) + 1);
+    }
+  const [colour] = [...counts.entries()].sort((a, b) => b[1] - a[1])[0] ?? [null];
+  let xs = 0, ys = 0, n = 0, minY = bottom, maxY = top;
+  for (let y = top; y < bottom; ++y)
+    for (let x = left; x < right; ++x) {
+      const i = (y * p.width + x) * 4;
+      if (((p.data[i] << 16) | (p.data[i + 1] << 8) | p.data[i + 2]) !== colour) continue;
+      xs += x, ys += y, ++n, (minY = Math.min(minY, y)), (maxY = Math.max(maxY, y));
+    }
+  return { x: xs / n, y: ys / n, top: minY, bottom: maxY };
+}
 
-async function tapMenu(page, button) {
-  const rect = JSON.parse(await page.evaluate("JSON.stringify(document.getElementById('canvas').getBoundingClientRect())"));
-  const [fx, fy] = MENU[button];
-  await page.tap(rect.left + fx * rect.width, rect.top + fy * rect.height);
+async function findMenu(page, button) {
+  const p = await pixels(page, (await page.screenshot()).toString("base64"));
+  const green = (r, g, b) => g > r + 80 && g > b + 60;
+  const blue = (r, g, b) => b > r + 100 && b > g + 40;
+  const grey = (r, g, b) => Math.max(r, g, b) - Math.min(r, g, b) < 24 && r > 40 && r < 120;
+  if (button === "play") return flatFill(p, green);
+  const range = flatFill(p, blue);
+  return flatFill(p, grey, 0, p.width >> 1, range.bottom + 1, Math.min(p.height, range.bottom + p.height / 8));
 }
 
 const waitForLine = (page, text, what) =>
   page.waitFor(`typeof zuno !== 'undefined' && zuno.lines.some((l) => l.includes(${JSON.stringify(text)}))`, 60000, what);
 
-// The menu's settings row, as the page shows it.
-async function settingsRow(page) {
-  return pixels(page, (await page.screenshot()).toString("base64")).then((p) => ({
-    ...p,
-    data: p.data.slice(Math.floor(0.72 * p.height) * p.width * 4, Math.floor(0.78 * p.height) * p.width * 4),
-    height: Math.floor(0.78 * p.height) - Math.floor(0.72 * p.height),
-  }));
+// The rows of a button, as the page shows them.
+async function band(page, box) {
+  const p = await pixels(page, (await page.screenshot()).toString("base64"));
+  const rows = box.bottom - box.top + 1;
+  return { width: p.width, height: rows, data: p.data.slice(box.top * p.width * 4, (box.bottom + 1) * p.width * 4) };
 }
 
 test("a tap on PLAY in the menu starts the level, and the save survives a reload", async () => {
@@ -139,12 +159,14 @@ test("a tap on PLAY in the menu starts the level, and the save survives a reload
   const page = await browser.open(url);
   await page.waitFor("zuno.firstFrameMs !== null", 60000, "the menu's first frame");
   await new Promise((r) => setTimeout(r, 1500));
-  const soundOn = await settingsRow(page);
-  await tapMenu(page, "sound");
+  const sound = await findMenu(page, "sound");
+  const soundOn = await band(page, sound);
+  await page.tap(sound.x, sound.y);
   await new Promise((r) => setTimeout(r, 500));
-  const soundOff = await settingsRow(page);
+  const soundOff = await band(page, sound);
   assert.ok(difference(soundOn, soundOff) > 0.5, "the tap turned the sound off");
-  await tapMenu(page, "play");
+  const play = await findMenu(page, "play");
+  await page.tap(play.x, play.y);
   await waitForLine(page, "Yok", "the level's start");
   // Hidden, the page pauses the game, which writes its save; the page keeps it in IndexedDB.
   const kept = await page.evaluate("zuno.savedStamps");
@@ -154,7 +176,7 @@ test("a tap on PLAY in the menu starts the level, and the save survives a reload
   await page.navigate(url);
   await page.waitFor("typeof zuno !== 'undefined' && zuno.firstFrameMs !== null", 60000, "the menu after the reload");
   await new Promise((r) => setTimeout(r, 1500));
-  const reloaded = await settingsRow(page);
+  const reloaded = await band(page, sound);
   await page.close();
   assert.ok(difference(reloaded, soundOff) < difference(reloaded, soundOn), "the sound is still off");
 });
