@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Time.h"
+#include "engine/platform/compat/Handover.h"
 
 namespace engine {
 
@@ -61,7 +62,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle h) noexcept;
+            Handover await_suspend(Handle h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -104,7 +105,7 @@ public:
         struct ChildAwaiter {
             Handle child;
             bool await_ready() const noexcept { return !child || child.done(); }
-            std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+            Handover await_suspend(Handle parent) noexcept;
             void await_resume() const noexcept {}
         };
         ChildAwaiter await_transform(Routine&& child) { return ChildAwaiter{child.handle_}; }

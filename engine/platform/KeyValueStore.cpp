@@ -1,6 +1,7 @@
 #include "engine/platform/KeyValueStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/compat/Background.h"
 
 #include <bit>
 #include <charconv>
@@ -676,7 +677,7 @@ void KeyValueStore::SaveInBackground() {
     }
     impl->inFlight = impl->TakePending();
     Impl* store = impl.get();
-    impl->running = std::async(std::launch::async, [store] { return store->Commit(store->inFlight); });
+    impl->running = RunInBackground([store] { return store->Commit(store->inFlight); });
 }
 
 void KeyValueStore::Poll() {

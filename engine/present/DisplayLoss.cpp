@@ -1,6 +1,19 @@
 #include "engine/present/DisplayLoss.h"
 
 #include <SDL2/SDL.h>
+
+#ifdef __EMSCRIPTEN__
+namespace engine {
+
+// A page's canvas has no display server to lose.
+void DisplayLoss::Watch(SDL_Window*) {}
+void DisplayLoss::Forget() {}
+const std::string& DisplayLoss::reason() {
+    static const std::string none;
+    return none;
+}
+} // namespace engine
+#else
 #include <SDL2/SDL_syswm.h>
 
 #include <X11/Xlib.h>
@@ -67,3 +80,4 @@ const std::string& DisplayLoss::reason() {
 }
 
 } // namespace engine
+#endif

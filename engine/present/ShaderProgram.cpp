@@ -19,6 +19,12 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 GLuint Compile(GLenum kind, const char* source, const char* name) {
     GLuint s = glCreateShader(kind);
+#ifdef __EMSCRIPTEN__
+    // WebGL2 reads OpenGL ES 3.0 shaders: the same language as ours, but for its first line.
+    std::string text = source;
+    text.replace(0, text.find('\n'), "#version 300 es\nprecision highp float;\nprecision highp int;");
+    source = text.c_str();
+#endif
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -42,6 +42,10 @@ void Utilitiess::SetFixedAnswer(std::optional<bool> online) {
 bool Utilitiess::InternetStatus() {
     Connectivity& s = State();
     if (s.fixed) return *s.fixed;
+#ifdef __EMSCRIPTEN__
+    // A page may reach only its own host: the check answers offline.
+    return false;
+#endif
     if (s.running.valid() && s.running.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         s.online = s.running.get();
     const auto now = std::chrono::steady_clock::now();
