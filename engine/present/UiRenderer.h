@@ -38,7 +38,10 @@ public:
     void Draw(World& world, int width, int height);
     // A message over everything, across the top of the screen on a red band, its lines wrapped
     // to the width (why edited content was not played, say); empty for none.
-    void SetNotice(std::string text) { notice_ = std::move(text); }
+    // Set every frame by a run that watches its content: the same text again changes nothing.
+    void SetNotice(const std::string& text) {
+        if (text != notice_) notice_ = text;
+    }
     const std::string& notice() const { return notice_; }
     // Quads drawn by the last Draw.
     int quads() const { return static_cast<int>(vertices_.size() / kVertexFloats / 6); }

@@ -31,10 +31,14 @@ void TweTargetCounter::LateUpdate() {
 }
 
 void TweTargetCounter::Show() {
-    targetsLeft = static_cast<int>(std::count_if(targets_.begin(), targets_.end(), [](const auto& target) {
+    const int left = static_cast<int>(std::count_if(targets_.begin(), targets_.end(), [](const auto& target) {
         const TweEnemyStatConrol* t = target.get();
         return t && !t->gameObject().destroyRequested();
     }));
+    // The labels change only with the count: a frame with nothing broken writes no text.
+    if (left == targetsLeft && shown_) return;
+    targetsLeft = left;
+    shown_ = true;
     if (Label* l = label.get()) l->SetText(prefix + std::to_string(targetsLeft));
     if (Label* h = hint.get(); h && targetsLeft == 0 && !targets_.empty() && !clearedHint.empty())
         h->SetText(clearedHint);

@@ -35,6 +35,7 @@ private:
 
     // The targets the range opened with; a broken one reads as none.
     std::vector<engine::Ref<TweEnemyStatConrol>> targets_;
+    bool shown_ = false;
 };
 
 } // namespace game
